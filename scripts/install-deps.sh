@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs every Debian and npm package that a build, test or demo of this project needs.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+debian_packages=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  # kiosk
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev qt6-positioning-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qcoro-qt6-dev libqt6svg6
+  qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-controls
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
+  qml6-module-qt-labs-platform qml6-module-qtpositioning libqt6positioning6-plugins
+  libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps imagemagick
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+  clang llvm libclang-rt-14-dev
+  # windows programs and their tests
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode
+)
+
+missing=()
+for package in "${debian_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Icons and font, pinned by package-lock.json. The machine image ships Node.js
+# with npm; Debian's own nodejs is only a fallback.
+if ! command -v npm >/dev/null; then
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+fi
+if [ -f "$here/package-lock.json" ] && [ ! -d "$here/node_modules/@carbon/icons" ]; then
+  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+echo "install-deps: done"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under Wine and judges its full exit code.
+#   wine-run.sh [--expect CODE] -- program.exe [arguments...]
+# Needs WINEPREFIX (a prefix made by wine-prefix.sh) and ZP_WINDOWS_BUILD_DIR
+# (the MinGW build folder, which holds tools/winrun/winrun.exe).
+set -uo pipefail
+
+expect=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --expect) expect="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -ge 1 ] || { echo "usage: wine-run.sh [--expect CODE] -- program.exe [args]" >&2; exit 2; }
+
+: "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
+: "${ZP_WINDOWS_BUILD_DIR:?ZP_WINDOWS_BUILD_DIR must name the MinGW build folder}"
+export WINEDEBUG=${WINEDEBUG:--all}
+
+program=$(winepath -w "$1" 2>/dev/null)
+shift
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+
+# Wine's helper processes inherit our descriptors: give them none of the pipe.
+wine "$ZP_WINDOWS_BUILD_DIR/tools/winrun/winrun.exe" "$program" "$@" >"$output" 2>&1 </dev/null
+status=$?
+sed 's/\r$//' "$output" | grep -v '^winrun exit code:'
+
+code=$(sed -n 's/^winrun exit code: \([0-9]*\).*/\1/p' "$output" | tr -d '\r' | tail -n 1)
+if [ -z "$code" ]; then
+  echo "wine-run: the program did not run (wine status $status)" >&2
+  exit 1
+fi
+if [ "$code" != "$expect" ]; then
+  echo "wine-run: exit code $code, expected $expect" >&2
+  exit 1
+fi
+echo "wine-run: exit code $code as expected"
