@@ -102,6 +102,13 @@ QJsonObject normalisedNotification(const QJsonObject &entry)
     return notification;
 }
 
+// A progression's timer may be the one whose timeout is running.
+void discardTimer(QTimer *timer)
+{
+    timer->stop();
+    timer->deleteLater();
+}
+
 } // namespace
 
 ZpcldSimulator::ZpcldSimulator(QObject *parent)
@@ -623,21 +630,18 @@ bool ZpcldSimulator::startProgression(int revisionId, const QString &operation)
     if (filesetIndex(revisionId) < 0)
         return false;
     if (m_running.contains(revisionId))
-        delete m_running.take(revisionId).timer;
+        discardTimer(m_running.take(revisionId).timer);
 
-    Progression running;
-    running.steps = progression(revisionId, operation);
-    running.timer = new QTimer(this);
-    running.timer->setSingleShot(true);
-    connect(running.timer, &QTimer::timeout, this, [this, revisionId] { playNextStep(revisionId); });
-    m_running.insert(revisionId, running);
-
-    if (running.steps.isEmpty()) {
-        delete m_running.take(revisionId).timer;
+    const QJsonArray steps = progression(revisionId, operation);
+    if (steps.isEmpty()) {
         emit progressionFinished(revisionId);
         return true;
     }
-    running.timer->start(scaled(running.steps.at(0).toObject().value(QStringLiteral("delayMs")).toInt(0)));
+    Progression running{steps, 0, new QTimer(this)};
+    running.timer->setSingleShot(true);
+    connect(running.timer, &QTimer::timeout, this, [this, revisionId] { playNextStep(revisionId); });
+    running.timer->start(scaled(steps.at(0).toObject().value(QStringLiteral("delayMs")).toInt(0)));
+    m_running.insert(revisionId, running);
     return true;
 }
 
@@ -670,7 +674,7 @@ void ZpcldSimulator::playNextStep(int revisionId)
     if (it == m_running.end())
         return;
     if (record.isEmpty() || it->next >= it->steps.size()) {
-        it->timer->deleteLater();
+        discardTimer(it->timer);
         m_running.erase(it);
         emit progressionFinished(revisionId);
         return;
@@ -681,7 +685,7 @@ void ZpcldSimulator::playNextStep(int revisionId)
 void ZpcldSimulator::stopProgressions()
 {
     for (const Progression &running : std::as_const(m_running))
-        delete running.timer;
+        discardTimer(running.timer);
     m_running.clear();
 }
 
