@@ -54,6 +54,8 @@ void SimClientConnection::readAvailable()
 {
     const QList<SimFrameCodec::Frame> frames = m_codec.feed(m_socket->readAll());
     for (const SimFrameCodec::Frame &frame : frames) {
+        if (m_closedEmitted)
+            return; // dropped by a listener meanwhile
         if (frame.isValid())
             emit envelopeReceived(frame.object);
         else

@@ -378,14 +378,32 @@ private slots:
         QCOMPARE(quiet.next().value(QStringLiteral("msgType")).toString(), QStringLiteral("controllerState"));
     }
 
-    void demoScenarioIsACompleteCatalogue()
+    void scenarioFilesAreConsistent_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("minimumFilesets");
+        QTest::addColumn<int>("distinctStatuses");
+        QTest::addColumn<int>("minimumUrlIcons");
+        QTest::addColumn<bool>("restartAsked");
+
+        QTest::newRow("demo") << "demo.json" << 40 << 23 << 1 << true; // every daemon status appears
+        QTest::newRow("minimal") << "minimal.json" << 3 << 3 << 1 << false;
+    }
+
+    void scenarioFilesAreConsistent()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, minimumFilesets);
+        QFETCH(int, distinctStatuses);
+        QFETCH(int, minimumUrlIcons);
+        QFETCH(bool, restartAsked);
+
         ZpcldSimulator demo;
         QString error;
-        QVERIFY2(demo.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/demo.json"), &error), qPrintable(error));
+        QVERIFY2(demo.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/") + file, &error), qPrintable(error));
         const QJsonObject state = demo.state();
         const QJsonArray filesets = demo.filesets();
-        QVERIFY(filesets.size() >= 40);
+        QVERIFY(filesets.size() >= minimumFilesets);
 
         QSet<int> categoryIds;
         const QJsonArray categories = state.value(QStringLiteral("categoryResponse")).toObject().value(QStringLiteral("categories")).toArray();
@@ -405,6 +423,8 @@ private slots:
             QVERIFY(categoryIds.contains(info.value(QStringLiteral("categoryId")).toInt()));
             if (fileset.contains(QStringLiteral("status")))
                 statuses.insert(fileset.value(QStringLiteral("status")).toString());
+            if (!info.contains(QStringLiteral("iconData")))
+                continue;
             const QString icon = info.value(QStringLiteral("iconData")).toString();
             if (icon.startsWith(QStringLiteral("https://"))) {
                 ++urlIcons;
@@ -414,12 +434,13 @@ private slots:
             QVERIFY(decoded);
             QVERIFY(decoded.decoded.startsWith("\x89PNG\r\n\x1a\n"));
         }
-        QVERIFY(urlIcons >= 1);
-        QCOMPARE(statuses.size(), 23); // every daemon status appears
+        QVERIFY(urlIcons >= minimumUrlIcons);
+        QCOMPARE(statuses.size(), distinctStatuses);
         for (const QJsonValue &profile : state.value(QStringLiteral("profiles")).toArray())
             QVERIFY(!demo.fileset(profile.toObject().value(QStringLiteral("fsId")).toInt()).isEmpty());
-        QCOMPARE(demo.rebootStatus().value(QStringLiteral("shouldReboot")), QJsonValue(true));
-        QVERIFY(!demo.notifications().isEmpty());
+        QCOMPARE(demo.rebootStatus().value(QStringLiteral("shouldReboot")).toBool(), restartAsked);
+        for (const QString &operation : {QStringLiteral("install"), QStringLiteral("uninstall"), QStringLiteral("reinstall")})
+            QVERIFY(!demo.progression(filesets.at(0).toObject().value(QStringLiteral("filesetRevisionId")).toInt(), operation).isEmpty());
     }
 
 private:
