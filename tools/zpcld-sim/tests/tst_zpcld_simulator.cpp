@@ -137,7 +137,8 @@ private slots:
         }
         client->write(bytes.mid(firstEnd));
 
-        QTRY_COMPARE(sim->receivedMessages().size(), 3);
+        QVERIFY(sim->waitForReceived(QStringLiteral("verifyReq"), 2));
+        QCOMPARE(sim->receivedMessages().size(), 3);
         QCOMPARE(sim->receivedMessages().at(0), user);
         QCOMPARE(sim->loggedInUserName(), QStringLiteral("Zoë Ünal"));
         QCOMPARE(sim->receivedOfType(QStringLiteral("verifyReq")).size(), 2);
@@ -372,7 +373,8 @@ private slots:
         client->next();
         sim->setPushStateOnConnect(false);
         RawKioskClient quiet;
-        QVERIFY(quiet.connectTo(sim->port()));
+        quiet.socket.connectToHost(QStringLiteral("127.0.0.1"), sim->port());
+        QVERIFY(sim->waitForClients(2));
         QCOMPARE(quiet.next(200), QJsonObject());
         sim->pushControllerState();
         QCOMPARE(quiet.next().value(QStringLiteral("msgType")).toString(), QStringLiteral("controllerState"));
