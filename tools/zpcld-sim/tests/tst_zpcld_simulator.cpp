@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(idOf(failed), 3);
         QCOMPARE(failed.value(QStringLiteral("httpGetResp")).toObject().value(QStringLiteral("error")).toString(),
                  QStringLiteral("boom"));
-        QVERIFY(idOf(client->next()) != 4);
+        QCOMPARE(idOf(client->next()), 4 + 1000000);
         QCOMPARE(idOf(client->next()), 1); // the delayed one comes last
         QCOMPARE(client->next(500), QJsonObject()); // the withheld one never comes
         QCOMPARE(sim->receivedOfType(QStringLiteral("clientStatusReq")).size(), 1);
@@ -233,6 +233,12 @@ private slots:
         client->send(clientStatusReq(5));
         QCOMPARE(client->next().value(QStringLiteral("clientStatusResp")).toObject(),
                  (QJsonObject{{QStringLiteral("requestId"), 5}, {QStringLiteral("error"), QStringLiteral("nope")}}));
+
+        const QJsonObject odd{{QStringLiteral("clientStatusJson"), QStringLiteral("[1]")}};
+        sim->setAnswerPolicy(QStringLiteral("clientStatusReq"), SimAnswerPolicy::custom(odd));
+        client->send(clientStatusReq(6));
+        QCOMPARE(client->next().value(QStringLiteral("clientStatusResp")).toObject(),
+                 (QJsonObject{{QStringLiteral("requestId"), 6}, {QStringLiteral("clientStatusJson"), QStringLiteral("[1]")}}));
     }
 
     void playsProgressions_data()
