@@ -212,10 +212,11 @@ private slots:
         sim->setAnswerPolicy(QStringLiteral("get_users_to_invite"), SimAnswerPolicy::failWith(QStringLiteral("boom")));
         sim->setAnswerPolicy(QStringLiteral("get_organization_information"), SimAnswerPolicy::wrongId());
 
-        client->send(httpGet(1, QStringLiteral("get_general_information"))); // delayed
-        client->send(clientStatusReq(2));                                    // withheld
-        client->send(httpGet(3, QStringLiteral("get_users_to_invite")));     // error
-        client->send(httpGet(4, QStringLiteral("get_organization_information"))); // wrong id
+        // One write, so that the delayed question cannot be answered before the others arrive.
+        client->write(RawKioskClient::frame(httpGet(1, QStringLiteral("get_general_information"))) // delayed
+                      + RawKioskClient::frame(clientStatusReq(2))                                  // withheld
+                      + RawKioskClient::frame(httpGet(3, QStringLiteral("get_users_to_invite")))   // error
+                      + RawKioskClient::frame(httpGet(4, QStringLiteral("get_organization_information")))); // wrong id
 
         auto idOf = [](const QJsonObject &envelope) {
             return envelope.value(QStringLiteral("httpGetResp")).toObject().value(QStringLiteral("requestId")).toInt();
