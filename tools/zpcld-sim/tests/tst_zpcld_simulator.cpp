@@ -346,6 +346,13 @@ private slots:
                  (QJsonObject{{QStringLiteral("msgType"), QStringLiteral("startTvSessionRequest")},
                               {QStringLiteral("startTvSessionReq"), QJsonObject{{QStringLiteral("url"), QStringLiteral("https://tv.example/s/1")}}}}));
 
+        sim->setWriteEmptySlots(true);
+        sim->requestTvSession(QStringLiteral("https://tv.example/s/2"));
+        const QJsonObject full = client->next();
+        QCOMPARE(full.size(), 12); // "msgType" and the eleven payload keys the kiosk reads
+        QCOMPARE(full.value(QStringLiteral("controllerState")), QJsonValue(QJsonValue::Null));
+        QVERIFY(full.value(QStringLiteral("startTvSessionReq")).isObject());
+
         const QJsonObject position{{QStringLiteral("error"), 0}, {QStringLiteral("latitude"), QJsonValue::Null}};
         QSignalSpy geo(sim, &ZpcldSimulator::geoLocationReceived);
         client->send(question(QStringLiteral("geoLocationResp"), position));
