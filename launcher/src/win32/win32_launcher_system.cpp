@@ -287,6 +287,7 @@ MessageSending Win32LauncherSystem::sendConsoleMessage(std::uint32_t session, co
     std::wstring wideTitle = toWide(title);
     std::wstring wideText = toWide(text);
     DWORD response = 0;
+    SetLastError(ERROR_SUCCESS); // a failure that sets no code must not report an older one
     if (!WTSSendMessageW(WTS_CURRENT_SERVER_HANDLE, session, wideTitle.data(),
                          static_cast<DWORD>(wideTitle.size() * sizeof(wchar_t)), wideText.data(),
                          static_cast<DWORD>(wideText.size() * sizeof(wchar_t)), MB_OK | MB_ICONINFORMATION, 0,
