@@ -22,11 +22,17 @@ else
   fail "the launcher did not wait for Windows Installer"
 fi
 
+# While it works the service is shown as running, accepting stop and shutdown (5).
+expect_equal "answer to interrogate" "result 0 state 4 checkpoint 0 controls 5 hint 0" \
+  "$(win "$test_dir/service_control.exe" LtLauncherStop 4)"
+
 before=$(date +%s%N)
-win sc stop LtLauncherStop >/dev/null
+# The stop is answered with stop pending, the first check point and a 30-second hint.
+expect_equal "answer to stop" "result 0 state 3 checkpoint 1 controls 0 hint 30000" \
+  "$(win "$test_dir/service_control.exe" LtLauncherStop 1)"
 code=$(wait_stopped LtLauncherStop 30)
 elapsed_ms=$(( ($(date +%s%N) - before) / 1000000 ))
-echo "stop to stopped, including the sc calls: ${elapsed_ms} ms"
+echo "stop control to stopped state, including the Wine program starts: ${elapsed_ms} ms"
 expect_equal "service exit code after the stop" 1062 "$code"
 if [ "$elapsed_ms" -lt 3000 ]; then pass "stopped promptly"; else fail "stop took ${elapsed_ms} ms"; fi
 messages_of "$log" | head -3 >"$work/log"
