@@ -42,4 +42,15 @@ expect_messages "log of the stopped launcher" "$work/log" \
   "Launcher stopped"
 if messages_of "$log" | grep -q "LtNeverStarted"; then fail "a service start was attempted"; else pass "no service started"; fi
 
+# Console mode: Ctrl+C (Wine turns SIGINT into the console control event) takes
+# the same stop path. Wine's exit status keeps the low 8 bits: 1062 shows as 38.
+wine "$launcher_exe" --console --service-name LtConsoleStop --start LtNeverStarted </dev/null >"$work/console.out" 2>&1 &
+console=$!
+at_exit "kill $console"
+wait_for_line "$work/console.out" "Waiting for Windows Installer to finish" 30 || fail "console mode did not wait"
+kill -INT "$console"
+wait "$console"
+expect_equal "console exit status after Ctrl+C (1062 & 255)" 38 "$?"
+expect_equal "console stop line" "Launcher stopped" "$(messages_of "$work/console.out" | tail -n 1)"
+
 finish
