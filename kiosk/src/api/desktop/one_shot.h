@@ -21,6 +21,13 @@
 // loop after the completing call has returned, never inside it.
 template <typename T>
 class OneShot {
+    struct State {
+        bool completed = false;
+        std::optional<T> value;
+        std::exception_ptr error;
+        std::vector<std::function<void(const OneShot &)>> callbacks;
+    };
+
 public:
     OneShot()
         : m_state(std::make_shared<State>())
@@ -72,7 +79,7 @@ public:
     }
 
     struct Awaiter {
-        std::shared_ptr<typename OneShot::State> state;
+        std::shared_ptr<State> state;
 
         bool await_ready() const noexcept { return state->completed; }
         void await_suspend(std::coroutine_handle<> waiter)
@@ -94,13 +101,6 @@ public:
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
 private:
-    struct State {
-        bool completed = false;
-        std::optional<T> value;
-        std::exception_ptr error;
-        std::vector<std::function<void(const OneShot &)>> callbacks;
-    };
-
     void finish() const
     {
         m_state->completed = true;
