@@ -1,0 +1,189 @@
+#include "api/desktop/convert_types.h"
+#include "api/desktop/json_reader.h"
+#include "api/desktop/zpcld_server_api.h"
+#include "models/information_screen_model.h"
+#include "models/notification_model.h"
+#include "models/organization_information_model.h"
+#include "models/vpp_invites_model.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+KioskFileset fileset(const QJsonObject &info, const QJsonObject &extra = {})
+{
+    QJsonObject object{{"filesetRevisionId", 7}, {"kioskInfo", info}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        object.insert(it.key(), it.value());
+    }
+    return KioskFileset::fromJson(object);
+}
+
+} // namespace
+
+class TestViewModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filesetType_data()
+    {
+        QTest::addColumn<QJsonObject>("info");
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::addColumn<bool>("inProfiles");
+        QTest::addColumn<int>("type");
+        QTest::newRow("normal, update") << QJsonObject{{"filesetType", "TypeNormalFileset"}} << QJsonObject{{"update", true}} << true << int(FilesetType::update);
+        QTest::newRow("normal, a profile id") << QJsonObject{{"filesetType", "TypeNormalFileset"}} << QJsonObject{{"update", false}} << true << int(FilesetType::profile);
+        QTest::newRow("normal, nothing else") << QJsonObject{{"filesetType", "TypeNormalFileset"}} << QJsonObject{} << false << int(FilesetType::app);
+        QTest::newRow("no type") << QJsonObject{} << QJsonObject{} << false << int(FilesetType::app);
+        QTest::newRow("book") << QJsonObject{{"filesetType", "TypeAppStoreBook"}} << QJsonObject{{"update", true}} << true << int(FilesetType::book);
+        QTest::newRow("OS update") << QJsonObject{{"filesetType", "TypeOSUpdate"}} << QJsonObject{} << false << int(FilesetType::update);
+        QTest::newRow("profile type") << QJsonObject{{"filesetType", "TypeProfile"}} << QJsonObject{} << false << int(FilesetType::profile);
+        QTest::newRow("winget") << QJsonObject{{"filesetType", "TypeWinget"}} << QJsonObject{} << true << int(FilesetType::app);
+    }
+
+    void filesetType()
+    {
+        QFETCH(QJsonObject, info);
+        QFETCH(QJsonObject, extra);
+        QFETCH(bool, inProfiles);
+        QFETCH(int, type);
+        const QSet<qint64> profiles = inProfiles ? QSet<qint64>{7} : QSet<qint64>{};
+        QCOMPARE(int(convert_types::getFilesetType(fileset(info, extra), profiles)), type);
+    }
+
+    void isVppDefault_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("isVpp");
+        QTest::newRow("book") << "TypeAppStoreBook" << true;
+        QTest::newRow("app") << "TypeAppStoreMacApp" << true;
+        QTest::newRow("profile") << "TypeProfile" << false;
+        QTest::newRow("update") << "TypeOSUpdate" << false;
+    }
+
+    void isVppDefault()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, isVpp);
+        IconDataCache icons;
+        const auto model = convert_types::kioskFilesetAndStatusToFilesetModel(
+            fileset({{"filesetType", type}}), std::make_shared<FilesetInstallationStatusModel>(), {}, {}, icons);
+        QCOMPARE(model.isVpp, isVpp);
+    }
+
+    void iconData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("https URL") << "https://cdn.test/a.png" << false << false;
+        QTest::newRow("http URL") << "http://cdn.test/a.png" << false << false;
+        QTest::newRow("URL in capitals is Base64, and not valid") << "HTTPS://cdn.test/a.png" << false << true;
+        QTest::newRow("Base64") << "aGVsbG8=" << true << false;
+        QTest::newRow("not Base64") << "**" << false << true;
+    }
+
+    void iconData()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decoded);
+        QFETCH(bool, fails);
+        IconDataCache icons;
+        try {
+            const auto bytes = icons.decode(text);
+            QVERIFY(!fails);
+            QCOMPARE(bool(bytes), decoded);
+            if (decoded) {
+                QCOMPARE(*bytes, QByteArray("hello"));
+            }
+        } catch (const JsonTypeError &) {
+            QVERIFY(fails);
+        }
+    }
+
+    void iconIsDecodedOncePerDistinctText()
+    {
+        IconDataCache icons;
+        icons.beginPass();
+        icons.decode(QStringLiteral("aGVsbG8="));
+        icons.decode(QStringLiteral("aGVsbG8="));
+        icons.decode(QStringLiteral("d29ybGQ="));
+        icons.endPass();
+        QCOMPARE(icons.decodeCount(), 2);
+        icons.beginPass();
+        icons.decode(QStringLiteral("aGVsbG8="));
+        icons.endPass();
+        QCOMPARE(icons.decodeCount(), 2);
+        QCOMPARE(icons.size(), 1); // the unused icon is dropped
+    }
+
+    void categoryParent()
+    {
+        const auto top = convert_types::kioskCategoryToCategoryModel(KioskCategory::fromJson({{"id", 1}, {"parentId", 0}}));
+        const auto orphan = convert_types::kioskCategoryToCategoryModel(KioskCategory::fromJson({{"id", 2}}));
+        QCOMPARE(top.parentId, std::nullopt);
+        QCOMPARE(orphan.parentId, std::optional<qint64>(-1));
+        QCOMPARE(orphan.iconData, QString());
+    }
+
+    void informationScreenModel()
+    {
+        const auto model = InformationScreenModel::fromJson({{"organization_name", "  Acme \n"}, {"organization_phone", QJsonValue::Null}});
+        QCOMPARE(model.organizationName, QStringLiteral("Acme"));
+        QVERIFY(!model.isEmpty());
+        QVERIFY(InformationScreenModel::fromJson({}).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, InformationScreenModel::fromJson({{"organization_email", 5}}));
+        const auto verified = InformationScreenModel::fromJson({{"last_verified", "2024-03-01T08:00:00Z"}});
+        QCOMPARE(verified.lastVerified->toUTC(), QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC));
+    }
+
+    void vppInvites()
+    {
+        const QJsonObject body{{"welcome_name", "Dana"},
+                               {"users", QJsonArray{QJsonObject{{"organization_name", "A"}, {"invite_url", "https://a.test"}, {"status", "Registered"}},
+                                                    QJsonObject{{"organization_name", "B"}, {"invite_url", ""}, {"status", "Registered"}},
+                                                    QJsonObject{{"organization_name", "C"}, {"status", "Retired"}},
+                                                    QJsonObject{{"organization_name", "D"}, {"invite_url", "https://d.test"}}}}};
+        const auto model = VppInvitesModel::fromJson(body);
+        QCOMPARE(model.welcomeName, QStringLiteral("Dana"));
+        QCOMPARE(model.invitations, (QList<VppOrganization>{{"A", "https://a.test"}}));
+        QCOMPARE(model.retired, (QList<VppOrganization>{{"C", ""}}));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VppInvitesModel::fromJson({{"users", QJsonArray{}}}));
+        QVERIFY(VppInvitesModel::empty().invitations.isEmpty());
+    }
+
+    void notificationExpiry()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto withoutExpiry = NotificationModel::fromJson({{"title", " Hi "}}, now);
+        QCOMPARE(withoutExpiry.title, QStringLiteral("Hi"));
+        QVERIFY(withoutExpiry.expiresAt <= now); // already expired
+        const auto later = NotificationModel::fromJsonText(QStringLiteral("{\"expires_at\":\"2999-01-01T00:00:00Z\"}"), now);
+        QVERIFY(later.expiresAt > now);
+    }
+
+    void organizationInformation()
+    {
+        const auto model = OrganizationInformationModel::fromJson({{"OrganizationLostModeMessage", " Lost "}, {"OrganizationPhone", "123"}});
+        QCOMPARE(model.lostModeMessage, QStringLiteral("Lost"));
+        QCOMPARE(model.lostModeFootnote, QString());
+        QCOMPARE(model.phone, QStringLiteral("123"));
+    }
+
+    void clientVersionAndLastConnection()
+    {
+        const qint64 version = (15 << 24) | (2 << 16) | (3 << 8) | 7;
+        QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}}), QStringLiteral("15.2.3"));
+        QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}, {"revision", 77}}), QStringLiteral("15.2.3 (Rev. 77)"));
+        QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}, {"revision", "b9"}}), QStringLiteral("15.2.3 (Rev. b9)"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ZpcldServerApi::getVersion({{"versionNumber", "1"}}));
+        QCOMPARE(ZpcldServerApi::getLastConnected({{"lastSuccessfulConnection", 0}}), std::nullopt);
+        QCOMPARE(ZpcldServerApi::getLastConnected({}), std::nullopt);
+        QCOMPARE(ZpcldServerApi::getLastConnected({{"lastSuccessfulConnection", 60}})->toUTC(),
+                 QDateTime::fromSecsSinceEpoch(60, Qt::UTC));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestViewModels)
+#include "tst_view_models.moc"
