@@ -1,0 +1,25 @@
+#pragma once
+
+#include "api/desktop/parser_exception.h"
+
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QString>
+
+// Where a sink delivers what it decoded from the byte stream.
+class MessageParserOutput {
+public:
+    virtual ~MessageParserOutput() = default;
+    virtual void addMessage(QJsonObject message) = 0;
+    virtual void addError(const ParserException &error) = 0;
+    virtual void close() = 0;
+};
+
+// Receives the chunks of a byte stream.
+class MessageParserSink {
+public:
+    virtual ~MessageParserSink() = default;
+    virtual void add(QByteArrayView chunk) = 0;
+    virtual void addError(const QString &error) = 0;
+    virtual void close() = 0;
+};

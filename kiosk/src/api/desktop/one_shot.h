@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+// A one-shot completion signal: completed once, with a value or an error.
+// Copies share the same signal. Waiting coroutines resume from the event
+// loop after the completing call has returned, never inside it.
+template <typename T>
+class OneShot {
+public:
+    OneShot()
+        : m_state(std::make_shared<State>())
+    {
+    }
+
+    bool isCompleted() const { return m_state->completed; }
+    bool hasError() const { return m_state->error != nullptr; }
+    std::exception_ptr error() const { return m_state->error; }
+
+    void complete(T value) const
+    {
+        if (m_state->completed) {
+            return;
+        }
+        m_state->value = std::move(value);
+        finish();
+    }
+
+    void fail(std::exception_ptr error) const
+    {
+        if (m_state->completed) {
+            return;
+        }
+        m_state->error = std::move(error);
+        finish();
+    }
+
+    // Completes this signal as `other` completed.
+    void completeFrom(const OneShot &other) const
+    {
+        if (other.hasError()) {
+            fail(other.error());
+        } else {
+            complete(*other.m_state->value);
+        }
+    }
+
+    // Runs the callback once completed: at once if already completed.
+    void whenCompleted(std::function<void()> callback) const
+    {
+        if (m_state->completed) {
+            callback();
+        } else {
+            m_state->callbacks.push_back(std::move(callback));
+        }
+    }
+
+    struct Awaiter {
+        std::shared_ptr<typename OneShot::State> state;
+
+        bool await_ready() const noexcept { return state->completed; }
+        void await_suspend(std::coroutine_handle<> waiter)
+        {
+            state->callbacks.push_back([waiter] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            });
+        }
+        T await_resume() const
+        {
+            if (state->error) {
+                std::rethrow_exception(state->error);
+            }
+            return *state->value;
+        }
+    };
+
+    Awaiter operator co_await() const { return Awaiter{m_state}; }
+
+private:
+    struct State {
+        bool completed = false;
+        std::optional<T> value;
+        std::exception_ptr error;
+        std::vector<std::function<void()>> callbacks;
+    };
+
+    void finish() const
+    {
+        m_state->completed = true;
+        auto callbacks = std::move(m_state->callbacks);
+        m_state->callbacks.clear();
+        for (auto &callback : callbacks) {
+            callback();
+        }
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
+// A completion signal that carries no value.
+using Completion = OneShot<std::monostate>;
+
+namespace detail {
+
+template <typename T>
+QCoro::Task<> completeFromTask(QCoro::Task<T> task, OneShot<T> target)
+{
+    try {
+        target.complete(co_await std::move(task));
+    } catch (...) {
+        target.fail(std::current_exception());
+    }
+}
+
+inline QCoro::Task<> completeFromVoidTask(QCoro::Task<> task, Completion target)
+{
+    try {
+        co_await std::move(task);
+        target.complete({});
+    } catch (...) {
+        target.fail(std::current_exception());
+    }
+}
+
+} // namespace detail
+
+// Runs the task (it has already started) and reports its end on a signal.
+template <typename T>
+OneShot<T> toOneShot(QCoro::Task<T> task)
+{
+    OneShot<T> result;
+    detail::completeFromTask(std::move(task), result);
+    return result;
+}
+
+inline Completion toCompletion(QCoro::Task<> task)
+{
+    Completion result;
+    detail::completeFromVoidTask(std::move(task), result);
+    return result;
+}
+
+// The first of two waits: completes as `value` does, unless `failure`
+// completes first, in which case it fails with `failure`'s error.
+template <typename T>
+OneShot<T> firstOf(OneShot<T> value, Completion failure)
+{
+    OneShot<T> result;
+    value.whenCompleted([result, value] { result.completeFrom(value); });
+    failure.whenCompleted([result, failure] {
+        result.fail(failure.hasError() ? failure.error()
+                                       : std::make_exception_ptr(std::runtime_error("wait abandoned")));
+    });
+    return result;
+}
+
+// Completes as `value` does, or fails with `onTimeout` after `timeout`.
+template <typename T>
+OneShot<T> withTimeout(OneShot<T> value, std::chrono::milliseconds timeout, std::exception_ptr onTimeout)
+{
+    OneShot<T> result;
+    auto *timer = new QTimer();
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [result, onTimeout] { result.fail(onTimeout); });
+    result.whenCompleted([timer] { timer->deleteLater(); });
+    value.whenCompleted([result, value] { result.completeFrom(value); });
+    if (!result.isCompleted()) {
+        timer->start(timeout);
+    }
+    return result;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "api/desktop/cancel_token.h"
+#include "api/desktop/connection_status.h"
+#include "api/desktop/controller_state.h"
+#include "api/desktop/device_locked_state.h"
+#include "api/desktop/reboot_status.h"
+#include "api/desktop/response_records.h"
+#include "api/desktop/server_update.h"
+#include "models/desktop_information_model.h"
+#include "models/fileset_category_model.h"
+#include "models/fileset_model.h"
+#include "models/information_screen_model.h"
+#include "models/organization_information_model.h"
+#include "models/vpp_invites_model.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+// The kiosk's one link to the daemon, as the screens see it. Every
+// operation completes with its result or fails with a ServerApiException
+// kind. onUpdate and onReboot are broadcast: events emitted while nobody
+// listens are lost.
+class ServerApi : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual const std::optional<ControllerState> &controllerState() const = 0;
+    virtual ConnectionStatus connectionStatus() const = 0;
+    virtual bool socketConnected() const = 0;
+    virtual DeviceLockedStatePtr deviceLockedState() const = 0;
+    virtual CancelTokenPtr newCancelToken() = 0;
+
+    virtual QCoro::Task<QList<FilesetModel>> getFilesetsList(CancelTokenPtr token) = 0;
+    virtual QCoro::Task<QList<FilesetCategoryModel>> getCategories() = 0;
+    virtual QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 revisionId, CancelTokenPtr token) = 0;
+    virtual QCoro::Task<> installFileset(qint64 revisionId) = 0;
+    virtual QCoro::Task<> uninstallFileset(qint64 revisionId) = 0;
+    virtual QCoro::Task<> reinstallFileset(qint64 revisionId) = 0;
+
+    virtual QCoro::Task<DesktopInformationModel> getDesktopGeneralInformation(CancelTokenPtr token) = 0;
+    virtual QCoro::Task<InformationScreenModel> getGeneralInformation(CancelTokenPtr token) = 0;
+    virtual QCoro::Task<OrganizationInformationModel> getOrganizationInformation() = 0;
+    virtual QCoro::Task<VppInvitesModel> getVppInvites(CancelTokenPtr token) = 0;
+    virtual QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString userName) = 0;
+    virtual QCoro::Task<> ackUserNotification(QString userName, qint64 messageId) = 0;
+    virtual QCoro::Task<> requestReboot() = 0;
+    virtual QCoro::Task<RebootStatus> getRebootStatus() = 0;
+    virtual QCoro::Task<> verifyDevice() = 0;
+
+signals:
+    void onUpdate(ServerUpdate update);
+    void onReboot(const RebootStatus &status);
+};

@@ -1,0 +1,93 @@
+#include "api/desktop/zpcld_kiosk_message_parser_sink.h"
+
+#include "utils/logging/logging.h"
+
+ZpcldKioskMessageParserSink::ZpcldKioskMessageParserSink(MessageParserOutput &output)
+    : m_output(output)
+    , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
+{
+}
+
+void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
+{
+    if (m_broken) {
+        return;
+    }
+    m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
+    m_buffer.append(chunk);
+    if (m_buffer.size() < ZpcldKioskMessageParser::headerSize) {
+        m_log.v(QStringLiteral("not enough data for header"));
+        return;
+    }
+    if (m_payloadLength && m_buffer.size() < *m_payloadLength) {
+        m_log.v(QStringLiteral("not enough data for payload"));
+        return;
+    }
+    QByteArray bytes;
+    bytes.swap(m_buffer);
+    parseBuffered(bytes);
+}
+
+void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
+{
+    const qsizetype total = bytes.size();
+    qsizetype position = 0;
+    while (position < total) {
+        const QByteArrayView rest(bytes.constData() + position, total - position);
+        try {
+            if (!m_payloadLength) {
+                if (rest.size() < ZpcldKioskMessageParser::headerSize) {
+                    throw NotEnoughData(QStringLiteral("not enough data for header"));
+                }
+                m_log.v(QStringLiteral("received header"));
+                const qint32 length = m_parser.parseHeader(rest.first(ZpcldKioskMessageParser::headerSize));
+                if (length < 0) {
+                    m_broken = true;
+                    const QString message = QStringLiteral("Invalid payload length: ") + QString::number(length);
+                    m_log.e(QStringLiteral("Failed to parse message: InvalidMessage: ") + message);
+                    m_output.addError(InvalidMessage(message));
+                    return;
+                }
+                m_payloadLength = length;
+            }
+            const qint64 frameSize = qint64(*m_payloadLength) + ZpcldKioskMessageParser::headerSize;
+            if (rest.size() < frameSize) {
+                throw NotEnoughData(QStringLiteral("not enough data for payload"));
+            }
+            m_log.v(QStringLiteral("received full message"));
+            QJsonObject message;
+            try {
+                message = m_parser.parseMessage(*m_payloadLength,
+                                                rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength));
+            } catch (const InvalidMessage &error) {
+                // The frame's length is known: skip it and go on with the next one.
+                m_log.e(QStringLiteral("Failed to parse message: ") + error.toString());
+                position += frameSize;
+                m_payloadLength.reset();
+                m_output.addError(error);
+                continue;
+            }
+            position += frameSize;
+            m_payloadLength.reset();
+            m_output.addMessage(std::move(message));
+        } catch (const NotEnoughData &notEnough) {
+            m_log.v(notEnough.message());
+            m_buffer = bytes.sliced(position);
+            return;
+        }
+    }
+}
+
+void ZpcldKioskMessageParserSink::addError(const QString &error)
+{
+    m_log.v(QStringLiteral("sink error: ") + error);
+    m_output.addError(ParserException(error));
+}
+
+void ZpcldKioskMessageParserSink::close()
+{
+    m_log.v(QStringLiteral("sink closed"));
+    m_buffer.clear();
+    m_payloadLength.reset();
+    m_output.close();
+}

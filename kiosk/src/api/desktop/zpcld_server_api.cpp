@@ -1,0 +1,446 @@
+#include "api/desktop/zpcld_server_api.h"
+
+#include "api/desktop/socket_waits.h"
+#include "api/desktop/zpcld_api_cancel_token.h"
+#include "api/desktop/zpcld_kiosk_message_transformer.h"
+#include "api/desktop/zpcld_kiosk_message_writer.h"
+#include "services/platform/fast_user_switch_channel.h"
+#include "services/platform/kiosk_platform_service.h"
+#include "services/platform/open_url_service.h"
+#include "utils/logging/logging.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <variant>
+
+namespace {
+
+// Collects what the sink decoded from one chunk, for handling in order.
+class DecodedFrames : public MessageParserOutput {
+public:
+    using Frame = std::variant<QJsonObject, QString>; // an object, or the text of an error
+
+    void addMessage(QJsonObject message) override { m_frames.emplace_back(std::move(message)); }
+    void addError(const ParserException &error) override { m_frames.emplace_back(error.toString()); }
+    void close() override {}
+
+    std::vector<Frame> take() { return std::exchange(m_frames, {}); }
+
+private:
+    std::vector<Frame> m_frames;
+};
+
+LogError socketError(const QString &text)
+{
+    return LogError::withText(QStringLiteral("SocketException"), text);
+}
+
+} // namespace
+
+ZpcldServerApi::ZpcldServerApi(ConfigurationService &configuration, ZpcldServerApiServices services,
+                               ZpcldServerApiSettings settings, QObject *parent)
+    : ServerApi(parent)
+    , m_configuration(configuration)
+    , m_services(services)
+    , m_settings(std::move(settings))
+    , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
+    , m_pendingRequests(m_settings.requestTimeout)
+{
+    QPointer<ZpcldServerApi> self(this);
+    m_services.fastUserSwitch.setMethodCallHandler([self](const QString &method) {
+        if (self) {
+            self->onFastUserSwitch(method);
+        }
+    });
+}
+
+ZpcldServerApi::~ZpcldServerApi()
+{
+    m_services.fastUserSwitch.setMethodCallHandler({});
+    m_stopRequested = true;
+}
+
+void ZpcldServerApi::init()
+{
+    m_configurationSubscription = m_configuration.onUpdate(
+        [this](const ZpcldAppConfiguration &configuration) { m_cachedConfiguration = configuration; });
+    m_connectionLoop = startConnectionLoop();
+}
+
+QCoro::Task<ZpcldAppConfiguration> ZpcldServerApi::getConfiguration()
+{
+    if (!m_cachedConfiguration) {
+        QPointer<ZpcldServerApi> self(this);
+        const ZpcldAppConfiguration configuration = co_await m_configuration.getConfiguration();
+        if (!self) {
+            co_return configuration;
+        }
+        m_cachedConfiguration = configuration;
+    }
+    co_return *m_cachedConfiguration;
+}
+
+QCoro::Task<> ZpcldServerApi::waitForZpcldConnection()
+{
+    const Completion stateReceived = m_stateReceived;
+    co_await stateReceived;
+}
+
+QCoro::Task<> ZpcldServerApi::disconnectFromZpcld()
+{
+    if (!m_connectionLoop) {
+        co_return;
+    }
+    QPointer<ZpcldServerApi> self(this);
+    m_stopRequested = true;
+    const Completion loop = *m_connectionLoop;
+    try {
+        co_await loop;
+    } catch (const std::exception &) {
+        // The loop logged its own failure.
+    }
+    if (!self) {
+        co_return;
+    }
+    m_connectionLoop.reset();
+    m_stopRequested = false;
+}
+
+CancelTokenPtr ZpcldServerApi::newCancelToken()
+{
+    return std::make_shared<ZpcldApiCancelToken>();
+}
+
+// --- Connection loop -------------------------------------------------------
+
+Completion ZpcldServerApi::startConnectionLoop()
+{
+    Completion ended;
+    runConnectionLoop(ended);
+    return ended;
+}
+
+QCoro::Task<> ZpcldServerApi::runConnectionLoop(Completion ended)
+{
+    try {
+        co_await connectionPasses();
+    } catch (...) {
+        ended.fail(std::current_exception());
+        co_return;
+    }
+    ended.complete({});
+}
+
+QCoro::Task<> ZpcldServerApi::connectionPasses()
+{
+    QPointer<ZpcldServerApi> self(this);
+    m_stateReceived = Completion();
+    while (!m_stopRequested) {
+        const ZpcldAppConfiguration configuration = co_await getConfiguration();
+        if (!self) {
+            co_return;
+        }
+        const auto port = quint16(configuration.kioskPort);
+        m_log.i(QStringLiteral("Connecting to zpcld at ") + m_settings.host + QLatin1Char(':') + QString::number(port));
+        QPointer<QTcpSocket> socket = new QTcpSocket(this);
+        const OneShot<bool> connected = readyOrClosed(socket, &QAbstractSocket::connected);
+        socket->connectToHost(m_settings.host, port);
+        const bool isConnected = co_await connected;
+        if (!self) {
+            co_return;
+        }
+        if (m_stopRequested) {
+            if (socket) {
+                socket->abort();
+                socket->deleteLater();
+            }
+            break;
+        }
+        if (!isConnected || !socket) {
+            m_log.e(QStringLiteral("Failed to connect to zpcld, retrying in 3 seconds"),
+                    socketError(socket ? socket->errorString() : QStringLiteral("socket destroyed")));
+            if (socket) {
+                socket->deleteLater();
+            }
+            co_await QCoro::sleepFor(m_settings.reconnectDelay);
+            if (!self) {
+                co_return;
+            }
+            continue;
+        }
+
+        if (m_socket) {
+            m_socket->deleteLater();
+        }
+        m_socket = socket;
+        m_socketConnected = true;
+        sendUsernameToZpcld();
+        emit onUpdate(ServerUpdate::appList);
+        emit onUpdate(ServerUpdate::userNotifications);
+        m_log.i(QStringLiteral("Connected to zpcld"));
+
+        co_await readMessages(socket);
+        if (!self) {
+            co_return;
+        }
+        cleanUpConnection();
+    }
+    if (m_socket) {
+        QPointer<QTcpSocket> socket = m_socket;
+        if (socket->state() != QAbstractSocket::UnconnectedState) {
+            const OneShot<bool> closed = readyOrClosed(socket, &QAbstractSocket::disconnected);
+            socket->disconnectFromHost();
+            co_await closed;
+            if (!self) {
+                co_return;
+            }
+        }
+        if (socket) {
+            socket->deleteLater();
+        }
+        m_socket = nullptr;
+    }
+}
+
+QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
+{
+    QPointer<ZpcldServerApi> self(this);
+    DecodedFrames frames;
+    const auto sink = ZpcldKioskMessageTransformer().bind(frames);
+    while (socket) {
+        if (socket->bytesAvailable() == 0) {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                break;
+            }
+            const bool readable = co_await readyOrClosed(socket, &QIODevice::readyRead);
+            if (!self) {
+                co_return;
+            }
+            if (!socket) {
+                break;
+            }
+            if (!readable && socket->bytesAvailable() == 0) {
+                const auto error = socket->error();
+                if (error != QAbstractSocket::RemoteHostClosedError && error != QAbstractSocket::UnknownSocketError) {
+                    m_log.e(QStringLiteral("Failed to read message from zpcld"), socketError(socket->errorString()));
+                }
+                break;
+            }
+        }
+        sink->add(socket->readAll());
+        for (auto &frame : frames.take()) {
+            if (const auto *object = std::get_if<QJsonObject>(&frame)) {
+                try {
+                    dispatch(MsgWrapper::fromJson(*object));
+                } catch (const std::exception &error) {
+                    // One bad message must not silence the link: drop it, go on.
+                    m_log.e(QStringLiteral("Failed to decode message from zpcld, discarding it"), error);
+                }
+            }
+            if (m_stopRequested) {
+                sink->close();
+                co_return;
+            }
+        }
+        if (sink->isBroken()) {
+            m_log.e(QStringLiteral("Unreadable frame from zpcld, closing the connection"));
+            break;
+        }
+    }
+    sink->close();
+}
+
+void ZpcldServerApi::cleanUpConnection()
+{
+    if (m_socket) {
+        m_socket->disconnectFromHost();
+    }
+    m_socketConnected = false;
+    for (const qint64 id : std::as_const(m_filesetOrder)) {
+        installationStatus(id)->resetPendingOperation();
+    }
+    emit onUpdate(ServerUpdate::appList);
+    m_log.i(m_stopRequested ? QStringLiteral("Zpcld socket closed") : QStringLiteral("Zpcld socket closed, reconnecting"));
+}
+
+void ZpcldServerApi::destroyZpcldSocket()
+{
+    if (m_socket) {
+        // Aborted, not deleted: the loop may be waiting on it and disposes of it.
+        m_socket->abort();
+        m_socket = nullptr;
+    }
+}
+
+void ZpcldServerApi::onFastUserSwitch(const QString &method)
+{
+    if (method == QStringLiteral("deactivate")) {
+        ++m_activationCount;
+        m_stopRequested = true;
+        destroyZpcldSocket();
+    } else if (method == QStringLiteral("activate")) {
+        activate();
+    }
+}
+
+QCoro::Task<> ZpcldServerApi::activate()
+{
+    QPointer<ZpcldServerApi> self(this);
+    const int activation = ++m_activationCount;
+    if (m_connectionLoop) {
+        m_stopRequested = true;
+        destroyZpcldSocket();
+        const Completion loop = *m_connectionLoop;
+        try {
+            co_await loop;
+        } catch (const std::exception &error) {
+            if (self) {
+                m_log.e(QStringLiteral("Previous zpcld connection loop failed"), error);
+            }
+        }
+        if (!self) {
+            co_return;
+        }
+    }
+    if (m_activationCount == activation) {
+        m_stopRequested = false;
+        m_connectionLoop = startConnectionLoop();
+    }
+}
+
+// --- Dispatch --------------------------------------------------------------
+
+void ZpcldServerApi::dispatch(const MsgWrapper &envelope)
+{
+    m_log.v(QStringLiteral("MsgWrapper ") + msgTypeText(envelope.msgType));
+    switch (envelope.msgType) {
+    case MsgType::controllerState:
+        handleControllerState(m_stateReceived, envelope);
+        break;
+    case MsgType::geoLocationReq:
+        sendGeolocation();
+        break;
+    case MsgType::startTvSessionRequest:
+        if (!envelope.startTvSessionReq) {
+            logMissingPayload(envelope.msgType);
+            break;
+        }
+        m_log.i(QStringLiteral("Launching TV session request ") + envelope.startTvSessionReq->url);
+        openTvSessionUrl(envelope.startTvSessionReq->url);
+        break;
+    case MsgType::getUserNotificationsResp:
+        if (!envelope.getUserNotificationsResp) {
+            logMissingPayload(envelope.msgType);
+            break;
+        }
+        handleGetUserNotificationsResponse(*envelope.getUserNotificationsResp);
+        break;
+    case MsgType::newUserNotifications:
+        emit onUpdate(ServerUpdate::userNotifications);
+        break;
+    case MsgType::clientStatusResp:
+        if (!envelope.clientStatusResp) {
+            logMissingPayload(envelope.msgType);
+            break;
+        }
+        handleClientStatusResponse(*envelope.clientStatusResp);
+        break;
+    case MsgType::verifyResp:
+        m_log.v(QStringLiteral("Verify request acknowledged by zpcld"));
+        break;
+    case MsgType::httpGetResp:
+        if (!envelope.httpGetResp) {
+            logMissingPayload(envelope.msgType);
+            break;
+        }
+        handleHttpGetResponse(*envelope.httpGetResp);
+        break;
+    case MsgType::unknown:
+        break;
+    default:
+        m_log.e(QStringLiteral("Received unexpected message type: ") + msgTypeText(envelope.msgType)
+                + QStringLiteral(", ignoring"));
+        break;
+    }
+}
+
+void ZpcldServerApi::logMissingPayload(MsgType type)
+{
+    m_log.e(QStringLiteral("Received ") + msgTypeText(type) + QStringLiteral(" without its payload, discarding"));
+}
+
+QCoro::Task<> ZpcldServerApi::openTvSessionUrl(QString url)
+{
+    QPointer<ZpcldServerApi> self(this);
+    try {
+        co_await m_services.urlOpener.openUrl(url);
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Could not open TV session: ") + LogError::fromException(error).text, error);
+        }
+    }
+}
+
+// --- Sending ---------------------------------------------------------------
+
+QCoro::Task<> ZpcldServerApi::sendMessage(MsgWrapper envelope, std::function<void()> afterSending)
+{
+    if (!m_socketConnected) {
+        m_log.e(QStringLiteral("Cannot send message to zpcld as it is not connected"));
+        co_return;
+    }
+    QPointer<ZpcldServerApi> self(this);
+    try {
+        co_await sendMsgWrapper(m_socket, std::move(envelope));
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Failed to write message to zpcld"), error);
+        }
+        co_return;
+    }
+    if (self && afterSending) {
+        afterSending();
+    }
+}
+
+QCoro::Task<> ZpcldServerApi::sendMsgWrapper(QPointer<QTcpSocket> socket, MsgWrapper envelope)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        throw ZpcldSocketException(QStringLiteral("socket is closed"));
+    }
+    const QByteArray payload = envelope.toJson();
+    const QByteArray header = frameHeader(payload.size());
+    if (socket->write(header) != header.size() || socket->write(payload) != payload.size()) {
+        throw ZpcldSocketException(socket->errorString());
+    }
+    while (socket && socket->bytesToWrite() > 0) {
+        const bool written = co_await readyOrClosed(socket, &QIODevice::bytesWritten);
+        if (!written || !socket) {
+            throw ZpcldSocketException(socket ? socket->errorString() : QStringLiteral("socket destroyed"));
+        }
+    }
+    if (!socket) {
+        throw ZpcldSocketException(QStringLiteral("socket destroyed"));
+    }
+}
+
+QCoro::Task<> ZpcldServerApi::sendUsernameToZpcld()
+{
+    QPointer<ZpcldServerApi> self(this);
+    QString userName;
+    try {
+        userName = co_await m_services.platform.getLoggedInUserName();
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Could not get the logged-in user name"), error);
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    MsgWrapper envelope;
+    envelope.msgType = MsgType::filesetReq;
+    envelope.filesetReq = FilesetRequest{userName, false};
+    sendMessage(std::move(envelope));
+}

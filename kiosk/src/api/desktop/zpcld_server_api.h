@@ -1,0 +1,153 @@
+#pragma once
+
+#include "api/desktop/icon_data_cache.h"
+#include "api/desktop/msg_wrapper.h"
+#include "api/desktop/one_shot.h"
+#include "api/desktop/pending_requests.h"
+#include "api/desktop/server_api.h"
+#include "api/desktop/zpcld_server_api_settings.h"
+#include "models/fileset_installation_status_model.h"
+#include "services/config/app_configuration_service.h"
+#include "services/config/zpcld_app_configuration.h"
+#include "utils/logging/prefix_logger.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <memory>
+
+class FastUserSwitchChannel;
+class IpAddressFinder;
+class KioskPlatformService;
+class LocationService;
+class OpenUrlService;
+
+// The host services the daemon link uses. All of them outlive it.
+struct ZpcldServerApiServices {
+    OpenUrlService &urlOpener;
+    KioskPlatformService &platform;
+    LocationService &location;
+    IpAddressFinder &ipAddressFinder;
+    FastUserSwitchChannel &fastUserSwitch;
+};
+
+// The link to the local daemon zpcld: keeps one TCP connection to it open,
+// hands each incoming message to its handler, matches answers to questions,
+// tracks installation statuses and offers the operations of the screens.
+// Created once by start-up; lives for the whole run.
+class ZpcldServerApi : public ServerApi {
+    Q_OBJECT
+
+public:
+    using ConfigurationService = AppConfigurationService<ZpcldAppConfiguration>;
+
+    ZpcldServerApi(ConfigurationService &configuration, ZpcldServerApiServices services,
+                   ZpcldServerApiSettings settings = {}, QObject *parent = nullptr);
+    ~ZpcldServerApi() override;
+
+    // Watches the configuration and starts the connection loop.
+    void init();
+    QCoro::Task<ZpcldAppConfiguration> getConfiguration();
+    // Completes when the current loop run has handled its first controller state.
+    QCoro::Task<> waitForZpcldConnection();
+    // Asks the loop to end and waits for it.
+    QCoro::Task<> disconnectFromZpcld();
+
+    const std::optional<ControllerState> &controllerState() const override { return m_controllerState; }
+    ConnectionStatus connectionStatus() const override;
+    bool socketConnected() const override { return m_socketConnected; }
+    DeviceLockedStatePtr deviceLockedState() const override { return m_deviceLockedState; }
+    CancelTokenPtr newCancelToken() override;
+
+    // The status model of a revision id, created on first use.
+    FilesetInstallationStatusPtr installationStatus(qint64 revisionId);
+    // Revision ids of the fileset map, in insertion order.
+    const QList<qint64> &filesetIds() const { return m_filesetOrder; }
+    const KioskFileset *fileset(qint64 revisionId) const;
+    bool isLoopRunning() const { return m_connectionLoop && !m_connectionLoop->isCompleted(); }
+
+    // The gate in front of the catalogue reads.
+    QCoro::Task<> stateReceivedOrCancelled(CancelTokenPtr token);
+
+    QCoro::Task<QList<FilesetModel>> getFilesetsList(CancelTokenPtr token) override;
+    QCoro::Task<QList<FilesetCategoryModel>> getCategories() override;
+    QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 revisionId, CancelTokenPtr token) override;
+    QCoro::Task<> installFileset(qint64 revisionId) override;
+    QCoro::Task<> uninstallFileset(qint64 revisionId) override;
+    QCoro::Task<> reinstallFileset(qint64 revisionId) override;
+
+    QCoro::Task<DesktopInformationModel> getDesktopGeneralInformation(CancelTokenPtr token) override;
+    QCoro::Task<InformationScreenModel> getGeneralInformation(CancelTokenPtr token) override;
+    QCoro::Task<OrganizationInformationModel> getOrganizationInformation() override;
+    QCoro::Task<VppInvitesModel> getVppInvites(CancelTokenPtr token) override;
+    QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString userName) override;
+    QCoro::Task<> ackUserNotification(QString userName, qint64 messageId) override;
+    QCoro::Task<> requestReboot() override;
+    QCoro::Task<RebootStatus> getRebootStatus() override;
+    QCoro::Task<> verifyDevice() override;
+
+    // The client version text: three bytes of "versionNumber", most
+    // significant first, and " (Rev. x)" when "revision" is present.
+    static QString getVersion(const QJsonObject &clientStatus);
+    // "lastSuccessfulConnection" as local time; none when absent or 0.
+    static std::optional<QDateTime> getLastConnected(const QJsonObject &clientStatus);
+
+private:
+    enum class FilesetAction { install, uninstall, reinstall };
+
+    Completion startConnectionLoop();
+    QCoro::Task<> runConnectionLoop(Completion ended);
+    QCoro::Task<> connectionPasses();
+    QCoro::Task<> readMessages(QPointer<QTcpSocket> socket);
+    void cleanUpConnection();
+    void destroyZpcldSocket();
+    void onFastUserSwitch(const QString &method);
+    QCoro::Task<> activate();
+
+    void dispatch(const MsgWrapper &envelope);
+    void handleControllerState(const Completion &stateReceived, const MsgWrapper &envelope);
+    void updateStatus(const KioskFileset &fileset);
+    void handleHttpGetResponse(const HttpGetResponse &response);
+    void handleClientStatusResponse(const ClientStatusResponse &response);
+    void handleGetUserNotificationsResponse(const GetUserNotificationsResponse &response);
+    void logMissingPayload(MsgType type);
+
+    QCoro::Task<> sendMessage(MsgWrapper envelope, std::function<void()> afterSending = {});
+    static QCoro::Task<> sendMsgWrapper(QPointer<QTcpSocket> socket, MsgWrapper envelope);
+    QCoro::Task<> sendUsernameToZpcld();
+    QCoro::Task<> openTvSessionUrl(QString url);
+    QCoro::Task<> sendGeolocation();
+    QCoro::Task<> installForLicence(qint64 revisionId);
+    QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetAction action);
+
+    QCoro::Task<> awaitableOrCancelled(CancelTokenPtr token, Completion awaitable);
+    QCoro::Task<HttpGetResponse> sendRequestAndWaitForResponse(QString kind, qint64 id);
+    QCoro::Task<QJsonObject> requestFromClient(QString kind, CancelTokenPtr token);
+    QCoro::Task<QJsonObject> fetchClientStatus();
+
+    ConfigurationService &m_configuration;
+    ZpcldServerApiServices m_services;
+    ZpcldServerApiSettings m_settings;
+    PrefixLogger m_log;
+
+    std::unique_ptr<ConfigurationSubscription> m_configurationSubscription;
+    std::optional<ZpcldAppConfiguration> m_cachedConfiguration;
+
+    Completion m_stateReceived;
+    std::optional<ControllerState> m_controllerState;
+    QHash<qint64, KioskFileset> m_filesets;
+    QList<qint64> m_filesetOrder;
+    QHash<qint64, FilesetInstallationStatusPtr> m_installationStatuses;
+    IconDataCache m_icons;
+
+    QPointer<QTcpSocket> m_socket;
+    bool m_socketConnected = false;
+    DeviceLockedStatePtr m_deviceLockedState = std::make_shared<DeviceLockedState>();
+    PendingRequests m_pendingRequests;
+    bool m_stopRequested = false;
+    std::optional<Completion> m_connectionLoop;
+    int m_activationCount = 0;
+    std::optional<DesktopInformationModel> m_cachedDesktopInformation;
+};

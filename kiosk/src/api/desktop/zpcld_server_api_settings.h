@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// The daemon link's waits and clock. Tests shorten the waits and set the
+// clock; the program uses the defaults.
+struct ZpcldServerApiSettings {
+    QString host = QStringLiteral("localhost");
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
+    std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
+};

@@ -1,0 +1,174 @@
+// Controller state, installation statuses, answers and the catalogue gate.
+
+#include "api/desktop/server_api_exception.h"
+#include "api/desktop/convert_types.h"
+#include "api/desktop/zpcld_server_api.h"
+#include "utils/logging/logging.h"
+
+namespace {
+
+bool finestEnabled()
+{
+    return kioskLogger().isLoggable(LogLevel::Finest);
+}
+
+QString optionalText(const std::optional<KioskFilesetInstallability> &value)
+{
+    return value ? enumText(*value) : QStringLiteral("null");
+}
+
+} // namespace
+
+ConnectionStatus ZpcldServerApi::connectionStatus() const
+{
+    if (!m_controllerState || !m_controllerState->connected.value_or(false)) {
+        return ConnectionStatus::notConnected;
+    }
+    return m_socketConnected ? ConnectionStatus::connected : ConnectionStatus::notConnectedToZPCLD;
+}
+
+FilesetInstallationStatusPtr ZpcldServerApi::installationStatus(qint64 revisionId)
+{
+    auto &status = m_installationStatuses[revisionId];
+    if (!status) {
+        status = std::make_shared<FilesetInstallationStatusModel>();
+    }
+    return status;
+}
+
+const KioskFileset *ZpcldServerApi::fileset(qint64 revisionId) const
+{
+    const auto it = m_filesets.constFind(revisionId);
+    return it == m_filesets.constEnd() ? nullptr : &*it;
+}
+
+void ZpcldServerApi::handleControllerState(const Completion &stateReceived, const MsgWrapper &envelope)
+{
+    if (!envelope.controllerState) {
+        m_log.v(QStringLiteral("Received ControllerState message without state, discarding"));
+        return;
+    }
+    const ControllerState &state = *envelope.controllerState;
+    const bool finest = finestEnabled();
+    if (finest) {
+        m_log.v(QStringLiteral("Received reboot status: ") + QString::fromUtf8(state.rebootStatus.toJson()));
+    }
+    if (!m_controllerState || m_controllerState->rebootStatus != state.rebootStatus) {
+        emit onReboot(state.rebootStatus);
+    }
+    m_controllerState = state;
+    if (finest) {
+        m_log.v(QStringLiteral("Received ControllerState: ") + QString::fromUtf8(m_controllerState->toJson()));
+    }
+    if (m_controllerState->connected.value_or(false)) {
+        m_filesets.clear();
+        m_filesetOrder.clear();
+    }
+    for (const KioskFileset &fileset : std::as_const(m_controllerState->fileset)) {
+        const qint64 id = fileset.filesetRevisionId;
+        if (!m_filesets.contains(id)) {
+            m_filesetOrder.append(id);
+        }
+        m_filesets.insert(id, fileset);
+        if (finest) {
+            m_log.v(QStringLiteral("Fileset (") + QString::number(id) + QStringLiteral(", ")
+                    + fileset.kioskInfo.title.value_or(QStringLiteral("null")) + QStringLiteral(", ")
+                    + enumText(fileset.status) + QLatin1Char(')'));
+            m_log.v(QStringLiteral("Installability (") + optionalText(fileset.installability) + QStringLiteral(", ")
+                    + optionalText(fileset.uninstallability) + QStringLiteral(", ")
+                    + optionalText(fileset.reinstallability) + QLatin1Char(')'));
+        }
+        updateStatus(fileset);
+    }
+    if (!stateReceived.isCompleted()) {
+        stateReceived.complete({});
+    }
+    emit onUpdate(ServerUpdate::appList);
+}
+
+void ZpcldServerApi::updateStatus(const KioskFileset &fileset)
+{
+    const qint64 id = fileset.filesetRevisionId;
+    const auto model = installationStatus(id);
+    if (connectionStatus() != ConnectionStatus::connected) {
+        model->resetPendingOperation();
+        return;
+    }
+    FilesetStatus newStatus = convert_types::filesetStatusMap(fileset.status);
+    if (model->status == FilesetStatus::pendingInstallation
+        && fileset.status == KioskFilesetStatus::appStoreLicenseAssociated) {
+        // The purchased-app licence the user waited for is there: install now.
+        installForLicence(id);
+        newStatus = FilesetStatus::pendingInstallation;
+    }
+    model->updateStatus(newStatus, fileset.errorMessage);
+}
+
+QCoro::Task<> ZpcldServerApi::installForLicence(qint64 revisionId)
+{
+    QPointer<ZpcldServerApi> self(this);
+    try {
+        co_await installFileset(revisionId);
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Failed to install fileset ") + QString::number(revisionId), error);
+        }
+    }
+}
+
+void ZpcldServerApi::handleHttpGetResponse(const HttpGetResponse &response)
+{
+    try {
+        m_pendingRequests.handleResponse(response.requestId, response);
+    } catch (const RequestNotFoundException &) {
+        m_log.e(QStringLiteral("Received httpGetResponse without a pending request, discarding"));
+    }
+}
+
+void ZpcldServerApi::handleClientStatusResponse(const ClientStatusResponse &response)
+{
+    try {
+        m_pendingRequests.handleResponse(response.requestId, response);
+    } catch (const RequestNotFoundException &) {
+        m_log.e(QStringLiteral("Received clientStatusResponse without a pending request, discarding"));
+    }
+}
+
+void ZpcldServerApi::handleGetUserNotificationsResponse(const GetUserNotificationsResponse &response)
+{
+    try {
+        m_pendingRequests.handleResponse(response.requestId, response);
+    } catch (const RequestNotFoundException &) {
+        m_log.e(QStringLiteral("Received getUserNotificationsResponse without a pending request, discarding"));
+    }
+}
+
+QCoro::Task<> ZpcldServerApi::awaitableOrCancelled(CancelTokenPtr token, Completion awaitable)
+{
+    if (!token) {
+        co_await awaitable;
+        co_return;
+    }
+    co_await firstOf(awaitable, token->throwWhenCancelled());
+}
+
+QCoro::Task<> ZpcldServerApi::stateReceivedOrCancelled(CancelTokenPtr token)
+{
+    QPointer<ZpcldServerApi> self(this);
+    co_await awaitableOrCancelled(token, m_stateReceived);
+    if (!self) {
+        throw ServerApiCancelledException();
+    }
+    if (!m_controllerState || !m_controllerState->enrolled.value_or(false)
+        || !m_controllerState->connected.value_or(false)) {
+        co_return;
+    }
+    if (m_controllerState->lockedStatus.value_or(false)) {
+        m_deviceLockedState->locked = true;
+        throw ServerApiDeviceLockedException();
+    }
+    m_deviceLockedState->locked = false;
+    if (m_controllerState->trackingState == TrackingState::missing) {
+        throw ServerApiDeviceMissingException();
+    }
+}

@@ -1,0 +1,30 @@
+#include "models/model_json.h"
+
+#include "api/desktop/json_reader.h"
+
+namespace model_json {
+
+QString trimmedText(const QJsonObject &object, const char *key)
+{
+    return json::stringOr(object, key).trimmed();
+}
+
+QDateTime parseIsoDateTime(const QString &text)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        throw JsonTypeError(QStringLiteral("not an ISO 8601 date-time: ") + text);
+    }
+    return parsed.toLocalTime();
+}
+
+std::optional<QDateTime> localDateTime(const QJsonObject &object, const char *key)
+{
+    const auto text = json::optionalString(object, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    return parseIsoDateTime(*text);
+}
+
+} // namespace model_json

@@ -1,0 +1,68 @@
+#include "sim_client_connection.h"
+
+#include <QTcpSocket>
+
+SimClientConnection::SimClientConnection(QTcpSocket *socket, int id, QObject *parent)
+    : QObject(parent), m_socket(socket), m_id(id)
+{
+    m_socket->setParent(this);
+    connect(m_socket, &QTcpSocket::readyRead, this, &SimClientConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (!m_closedEmitted) {
+            m_closedEmitted = true;
+            emit closed();
+        }
+    });
+}
+
+SimClientConnection::~SimClientConnection()
+{
+    m_socket->disconnect(this);
+}
+
+bool SimClientConnection::isOpen() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void SimClientConnection::sendEnvelope(const QJsonObject &envelope)
+{
+    sendRaw(SimFrameCodec::encode(envelope));
+}
+
+void SimClientConnection::sendRaw(const QByteArray &bytes)
+{
+    if (isOpen())
+        m_socket->write(bytes);
+}
+
+void SimClientConnection::abort()
+{
+    m_socket->abort();
+    if (!m_closedEmitted) {
+        m_closedEmitted = true;
+        emit closed();
+    }
+}
+
+void SimClientConnection::close()
+{
+    m_socket->disconnectFromHost();
+}
+
+void SimClientConnection::readAvailable()
+{
+    const QList<SimFrameCodec::Frame> frames = m_codec.feed(m_socket->readAll());
+    for (const SimFrameCodec::Frame &frame : frames) {
+        if (m_closedEmitted)
+            return; // dropped by a listener meanwhile
+        if (frame.isValid())
+            emit envelopeReceived(frame.object);
+        else
+            emit invalidFrame(frame.error);
+    }
+    if (m_codec.isCorrupt()) {
+        emit invalidFrame(QStringLiteral("negative frame length, closing"));
+        abort();
+    }
+}
