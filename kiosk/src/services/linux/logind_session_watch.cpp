@@ -58,5 +58,10 @@ void LogindSessionWatch::onPropertiesChanged(const QString &interface, const QVa
         return;
     }
     m_active = active;
-    emit fastUserSwitch(active ? QStringLiteral("activate") : QStringLiteral("deactivate"));
+    const QString method = active ? QStringLiteral("activate") : QStringLiteral("deactivate");
+    m_log.i(QStringLiteral("Session ") + (active ? QStringLiteral("activated") : QStringLiteral("deactivated")));
+    emit fastUserSwitch(method);
+    if (m_handler) {
+        m_handler(method);
+    }
 }
