@@ -66,7 +66,7 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         [](const ZpcldAppConfiguration &update) { setLogLevel(update.debugLevel); });
 
     kiosk->fastUserSwitch = std::make_unique<LogindSessionWatch>(QDBusConnection::systemBus());
-    kiosk->fastUserSwitch->start();
+    kiosk->fastUserSwitch->start(); // answers later; the switches need no wait
     kiosk->serverApi = std::make_unique<ZpcldServerApi>(
         *kiosk->configuration, ZpcldServerApiServices{kiosk->urlOpener, kiosk->platform, kiosk->location,
                                                       kiosk->ipAddressFinder, *kiosk->fastUserSwitch});

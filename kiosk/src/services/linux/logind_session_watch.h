@@ -3,6 +3,8 @@
 #include "services/platform/fast_user_switch_channel.h"
 #include "utils/logging/prefix_logger.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QDBusConnection>
 #include <QObject>
 
@@ -20,7 +22,7 @@ public:
     LogindSessionWatch(QDBusConnection bus, QString sessionPath = {}, QObject *parent = nullptr);
 
     // Starts watching; false (with a logged reason) when there is no session.
-    bool start();
+    QCoro::Task<bool> start();
     const QString &sessionPath() const { return m_sessionPath; }
 
     void setMethodCallHandler(Handler handler) override { m_handler = std::move(handler); }
