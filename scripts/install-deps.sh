@@ -22,7 +22,7 @@ debian_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
   clang llvm libclang-rt-14-dev
   # windows programs and their tests
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode openssl
 )
 
 missing=()
