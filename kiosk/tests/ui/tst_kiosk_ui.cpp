@@ -14,6 +14,7 @@
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
+#include "utils/navigation.h"
 #include "services/local_notifications_service.h"
 #include "zpcld_simulator.h"
 
@@ -91,6 +92,19 @@ struct Harness {
     ZpcldServerApi api;
     KioskUi ui;
 };
+
+// Items in the visual tree below an item, by object name.
+QList<QQuickItem *> visualItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name) {
+            found.append(child);
+        }
+        found += visualItems(child, name);
+    }
+    return found;
+}
 
 const QString clientFailed = QStringLiteral("Connection to the client failed. Please contact your admin.");
 const QString serverFailed = QStringLiteral(
@@ -200,6 +214,45 @@ private slots:
         QVERIFY(kiosk.channel.handle(QStringLiteral("showMainWindow")).isNull());
         QVERIFY(kiosk.window()->isVisible());
         QVERIFY(kiosk.channel.handle(QStringLiteral("somethingElse")).isNull());
+    }
+
+    void navigatorDrawsRoutesAboveTheHomeScreen()
+    {
+        Harness kiosk(freePort());
+        QVERIFY(kiosk.start());
+        Navigator &navigator = kiosk.ui.app()->navigator();
+        const QUrl dialog = QUrl::fromLocalFile(QStringLiteral(KIOSK_TEST_QML_DIR "/TestDialog.qml"));
+        navigator.push(QStringLiteral("lockedDeviceModalRoute"), dialog, {{QStringLiteral("label"), QStringLiteral("locked")}},
+                       true);
+        navigator.push(QStringLiteral("dialog"), dialog, {{QStringLiteral("label"), QStringLiteral("on top")}}, true);
+        QTRY_COMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialog")).size(), 2);
+        QCOMPARE(getCurrentRoute(&navigator), QStringLiteral("dialog"));
+
+        redirectToHomeScreen(&navigator);
+        QTRY_COMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialog")).size(), 1);
+        QCOMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialogLabel"))
+                     .constFirst()
+                     ->property("text")
+                     .toString(),
+                 QStringLiteral("locked"));
+        QVERIFY(kiosk.item("desktopHomeScreen")->isVisible());
+        QTest::qWait(50);
+        kiosk.screenshot(QStringLiteral("kiosk-dialog-route"));
+    }
+
+    void captionButtonsDriveTheWindow()
+    {
+        Harness kiosk(freePort());
+        QVERIFY(kiosk.start());
+        QVERIFY(QTest::qWaitForWindowExposed(kiosk.window()));
+        DesktopWindowManager &windowManager = kiosk.ui.app()->windowManager();
+        QSignalSpy intercepted(&windowManager, &DesktopWindowManager::windowClose);
+        windowManager.setPreventClose(true);
+        QQuickItem *close = kiosk.item("captionClose");
+        const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
+        QTest::mouseClick(kiosk.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(intercepted.size(), 1);
+        QVERIFY(kiosk.window()->isVisible());
     }
 
     void closeInterception()
