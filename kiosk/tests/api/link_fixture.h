@@ -8,6 +8,7 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/fake_configuration_service.h"
+#include "support/wait_for.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>
@@ -52,6 +53,11 @@ struct LinkFixture {
     {
         api.reset();
         sim.stop();
+        // Let the link's coroutines notice the end and finish.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
 };
 
@@ -76,7 +82,7 @@ template <typename T>
 QString failureOf(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        test::waitFor(std::move(task));
         return {};
     } catch (const ServerApiException &error) {
         return error.kindName();

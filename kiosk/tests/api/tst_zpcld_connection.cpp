@@ -17,7 +17,7 @@ private slots:
         f.sim.setState(stateJson({filesetJson(1, "INSTALLED")}));
         QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
 
         const auto received = f.sim.receivedMessages();
         QVERIFY(!received.isEmpty());
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnected);
         QVERIFY(f.sim.restart());
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
     }
 
     void closedConnectionResetsPendingAndReconnects()
@@ -60,8 +60,8 @@ private slots:
         LinkFixture f;
         f.sim.setState(stateJson({filesetJson(7, "NOT_INSTALLED")}));
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
-        QCoro::waitFor(f.api->installFileset(7));
+        test::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->installFileset(7));
         QCOMPARE(f.api->installationStatus(7)->status, FilesetStatus::pendingInstallation);
 
         QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
@@ -81,7 +81,7 @@ private slots:
         LinkFixture f;
         f.sim.setState(stateJson({}));
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
         f.fastUserSwitch.call("deactivate");
         QTRY_VERIFY_WITH_TIMEOUT(!f.api->isLoopRunning(), 5000);
         QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnectedToZPCLD);
@@ -93,7 +93,7 @@ private slots:
         LinkFixture f;
         f.sim.setState(stateJson({}));
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
 
         f.fastUserSwitch.call("deactivate");
         QTRY_VERIFY_WITH_TIMEOUT(!f.api->isLoopRunning(), 5000);
@@ -135,7 +135,7 @@ private slots:
         LinkFixture f;
         f.sim.setState(stateJson({}));
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
         bool done = false;
         QCoro::connect(f.api->disconnectFromZpcld(), f.api.get(), [&done] { done = true; });
         QTest::qWait(50);
@@ -187,7 +187,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
         f.sim.sendMessage(envelope);
         f.sim.pushControllerState();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
         QCOMPARE(log.count(LogLevel(level), line), 1);
         QVERIFY(f.api->socketConnected());
         QCOMPARE(f.api->filesetIds(), QList<qint64>{3});
@@ -206,7 +206,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
         f.sim.sendRaw(encodeFrame("[1,2]"));
         f.sim.pushControllerState();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
         QCOMPARE(log.messages(LogLevel::Severe).filter("Failed to parse message: InvalidMessage: ").size(), 1);
         QVERIFY(f.api->socketConnected());
     }
@@ -260,7 +260,7 @@ private slots:
         state.insert("inventorySettings", QJsonObject{{"sharedSecret", "Inv-other-secret"}});
         f.sim.setState(state);
         f.api->init();
-        QCoro::waitFor(f.api->waitForZpcldConnection());
+        test::waitFor(f.api->waitForZpcldConnection());
         QVERIFY(log.messages(LogLevel::Finest).filter("Received ControllerState: ").size() == 1);
         QVERIFY(log.messages(LogLevel::Finest).filter("Received ControllerState: ").first().contains("mdm.test"));
         QVERIFY(!log.containsText("Zq9-very-secret"));
@@ -272,7 +272,7 @@ private slots:
     {
         LogCapture log;
         LinkFixture f;
-        QCoro::waitFor(f.api->verifyDevice());
+        test::waitFor(f.api->verifyDevice());
         QCOMPARE(log.count(LogLevel::Severe, "Cannot send message to zpcld as it is not connected"), 1);
     }
 

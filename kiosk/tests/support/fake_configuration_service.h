@@ -17,7 +17,7 @@ public:
     QCoro::Task<ZpcldAppConfiguration> getConfiguration() override
     {
         ++reads;
-        co_return configuration;
+        co_return std::as_const(configuration);
     }
 
     std::unique_ptr<ConfigurationSubscription> onUpdate(Listener onValue, ErrorListener) override

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -20,6 +21,13 @@
 // loop after the completing call has returned, never inside it.
 template <typename T>
 class OneShot {
+    struct State {
+        bool completed = false;
+        std::optional<T> value;
+        std::exception_ptr error;
+        std::vector<std::function<void(const OneShot &)>> callbacks;
+    };
+
 public:
     OneShot()
         : m_state(std::make_shared<State>())
@@ -58,23 +66,25 @@ public:
         }
     }
 
-    // Runs the callback once completed: at once if already completed.
-    void whenCompleted(std::function<void()> callback) const
+    // Runs the callback once completed (at once if already completed) and
+    // hands it this signal, so that the callback need not hold it: a signal
+    // that never completes must not be kept alive by its own callbacks.
+    void whenCompleted(std::function<void(const OneShot &)> callback) const
     {
         if (m_state->completed) {
-            callback();
+            callback(*this);
         } else {
             m_state->callbacks.push_back(std::move(callback));
         }
     }
 
     struct Awaiter {
-        std::shared_ptr<typename OneShot::State> state;
+        std::shared_ptr<State> state;
 
         bool await_ready() const noexcept { return state->completed; }
         void await_suspend(std::coroutine_handle<> waiter)
         {
-            state->callbacks.push_back([waiter] {
+            state->callbacks.push_back([waiter](const OneShot &) {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
             });
@@ -91,20 +101,13 @@ public:
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
 private:
-    struct State {
-        bool completed = false;
-        std::optional<T> value;
-        std::exception_ptr error;
-        std::vector<std::function<void()>> callbacks;
-    };
-
     void finish() const
     {
         m_state->completed = true;
         auto callbacks = std::move(m_state->callbacks);
         m_state->callbacks.clear();
         for (auto &callback : callbacks) {
-            callback();
+            callback(*this);
         }
     }
 
@@ -160,10 +163,10 @@ template <typename T>
 OneShot<T> firstOf(OneShot<T> value, Completion failure)
 {
     OneShot<T> result;
-    value.whenCompleted([result, value] { result.completeFrom(value); });
-    failure.whenCompleted([result, failure] {
-        result.fail(failure.hasError() ? failure.error()
-                                       : std::make_exception_ptr(std::runtime_error("wait abandoned")));
+    value.whenCompleted([result](const OneShot<T> &source) { result.completeFrom(source); });
+    failure.whenCompleted([result](const Completion &source) {
+        result.fail(source.hasError() ? source.error()
+                                      : std::make_exception_ptr(std::runtime_error("wait abandoned")));
     });
     return result;
 }
@@ -176,8 +179,8 @@ OneShot<T> withTimeout(OneShot<T> value, std::chrono::milliseconds timeout, std:
     auto *timer = new QTimer();
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [result, onTimeout] { result.fail(onTimeout); });
-    result.whenCompleted([timer] { timer->deleteLater(); });
-    value.whenCompleted([result, value] { result.completeFrom(value); });
+    result.whenCompleted([timer](const OneShot<T> &) { timer->deleteLater(); });
+    value.whenCompleted([result](const OneShot<T> &source) { result.completeFrom(source); });
     if (!result.isCompleted()) {
         timer->start(timeout);
     }

@@ -6,8 +6,9 @@ ZpcldApiCancelToken::ZpcldApiCancelToken()
 {
     // The awaitable is made once: it fails as soon as the signal completes.
     const Completion awaitable = m_awaitable;
-    m_signal.whenCompleted(
-        [awaitable] { awaitable.fail(std::make_exception_ptr(ServerApiCancelledException())); });
+    m_signal.whenCompleted([awaitable](const Completion &) {
+        awaitable.fail(std::make_exception_ptr(ServerApiCancelledException()));
+    });
 }
 
 void ZpcldApiCancelToken::cancel()

@@ -77,7 +77,8 @@ QCoro::Task<ZpcldAppConfiguration> ZpcldServerApi::getConfiguration()
         }
         m_cachedConfiguration = configuration;
     }
-    co_return *m_cachedConfiguration;
+    // A const value: QCoro 0.8 moves from a non-const lvalue given to co_return.
+    co_return std::as_const(*m_cachedConfiguration);
 }
 
 QCoro::Task<> ZpcldServerApi::waitForZpcldConnection()

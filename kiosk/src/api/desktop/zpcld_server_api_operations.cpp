@@ -141,7 +141,11 @@ QCoro::Task<HttpGetResponse> ZpcldServerApi::sendRequestAndWaitForResponse(QStri
     MsgWrapper envelope;
     envelope.msgType = MsgType::httpGetReq;
     envelope.httpGetReq = HttpGetRequest{id, kind};
+    QPointer<ZpcldServerApi> self(this);
     co_await sendMessage(std::move(envelope));
+    if (!self) {
+        throw ServerApiCancelledException();
+    }
     co_return co_await m_pendingRequests.waitForResponse<HttpGetResponse>(id);
 }
 
@@ -152,7 +156,13 @@ QCoro::Task<QJsonObject> ZpcldServerApi::requestFromClient(QString kind, CancelT
     }
     const qint64 id = m_pendingRequests.newRequest();
     const OneShot<HttpGetResponse> answer = toOneShot(sendRequestAndWaitForResponse(kind, id));
-    const HttpGetResponse response = token ? co_await firstOf(answer, token->throwWhenCancelled()) : co_await answer;
+    // One co_await per statement: GCC 12 miscompiles co_await inside ?:.
+    HttpGetResponse response;
+    if (token) {
+        response = co_await firstOf(answer, token->throwWhenCancelled());
+    } else {
+        response = co_await answer;
+    }
     if (!response.error.isEmpty()) {
         throw ServerApiException(QStringLiteral("Request failed with: ") + response.error);
     }
@@ -165,7 +175,11 @@ QCoro::Task<QJsonObject> ZpcldServerApi::fetchClientStatus()
     MsgWrapper envelope;
     envelope.msgType = MsgType::clientStatusReq;
     envelope.clientStatusReq = ClientStatusRequest{id};
+    QPointer<ZpcldServerApi> self(this);
     co_await sendMessage(std::move(envelope));
+    if (!self) {
+        throw ServerApiCancelledException();
+    }
     const ClientStatusResponse response = co_await m_pendingRequests.waitForResponse<ClientStatusResponse>(id);
     co_return response.clientStatus;
 }
@@ -190,7 +204,7 @@ QCoro::Task<VppInvitesModel> ZpcldServerApi::getVppInvites(CancelTokenPtr token)
 QCoro::Task<DesktopInformationModel> ZpcldServerApi::getDesktopGeneralInformation(CancelTokenPtr token)
 {
     if (!m_socketConnected && m_cachedDesktopInformation) {
-        co_return *m_cachedDesktopInformation;
+        co_return std::as_const(*m_cachedDesktopInformation);
     }
     QPointer<ZpcldServerApi> self(this);
     ZpcldAppConfiguration configuration;
@@ -281,7 +295,11 @@ QCoro::Task<GetUserNotificationsResponse> ZpcldServerApi::getUserNotifications(Q
     MsgWrapper envelope;
     envelope.msgType = MsgType::getUserNotificationsReq;
     envelope.getUserNotificationsReq = GetUserNotificationsRequest{id, userName};
+    QPointer<ZpcldServerApi> self(this);
     co_await sendMessage(std::move(envelope));
+    if (!self) {
+        throw ServerApiCancelledException();
+    }
     co_return co_await m_pendingRequests.waitForResponse<GetUserNotificationsResponse>(id);
 }
 
@@ -315,7 +333,7 @@ QCoro::Task<RebootStatus> ZpcldServerApi::getRebootStatus()
     if (!self || !m_controllerState) {
         co_return RebootStatus{};
     }
-    co_return m_controllerState->rebootStatus;
+    co_return std::as_const(m_controllerState->rebootStatus);
 }
 
 QCoro::Task<> ZpcldServerApi::verifyDevice()
@@ -357,10 +375,12 @@ QCoro::Task<> ZpcldServerApi::sendGeolocation()
     envelope.msgType = MsgType::geoLocationResp;
     envelope.geoLocationResp = response;
     const QString json = QString::fromUtf8(response.toJson());
-    QPointer<ZpcldServerApi> guard = self;
-    co_await sendMessage(std::move(envelope), [guard, json] {
-        if (guard) {
-            guard->m_log.i(QStringLiteral("Sent position ") + json);
+    // A named callback: GCC 12 destroys a lambda temporary inside a
+    // co_await expression twice.
+    std::function<void()> logSent = [self, json] {
+        if (self) {
+            self->m_log.i(QStringLiteral("Sent position ") + json);
         }
-    });
+    };
+    co_await sendMessage(std::move(envelope), std::move(logSent));
 }

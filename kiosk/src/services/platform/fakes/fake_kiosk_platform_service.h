@@ -2,6 +2,8 @@
 
 #include "services/platform/kiosk_platform_service.h"
 
+#include <utility>
+
 #include <stdexcept>
 
 class FakeKioskPlatformService : public KioskPlatformService {
@@ -16,6 +18,6 @@ public:
         if (fails) {
             throw std::runtime_error("host cannot give the user name");
         }
-        co_return userName;
+        co_return std::as_const(userName);
     }
 };

@@ -3,6 +3,7 @@
 #include "services/platform/location_service.h"
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class FakeLocationService : public LocationService {
@@ -16,6 +17,6 @@ public:
         if (failure) {
             failure();
         }
-        co_return location;
+        co_return std::as_const(location);
     }
 };
