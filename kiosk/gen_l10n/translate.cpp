@@ -1,0 +1,103 @@
+#include "translate.h"
+
+#include "locale_resolution.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const context = "Kiosk";
+
+// Fills "{name}" and "{error}" in one pass, so that a title containing
+// "{error}" stays as it is.
+QString fill(const QString &text, const QString &name, const QString &error = {})
+{
+    QString result;
+    for (qsizetype at = 0; at < text.size();) {
+        if (text.mid(at, 6) == QStringLiteral("{name}")) {
+            result += name;
+            at += 6;
+        } else if (text.mid(at, 7) == QStringLiteral("{error}")) {
+            result += error;
+            at += 7;
+        } else {
+            result += text.at(at++);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+Translate::Translate(QString localeName)
+    : m_localeName(std::move(localeName))
+{
+    const QString language = m_localeName.section(QLatin1Char('_'), 0, 0);
+    if (language != QStringLiteral("en")) {
+        m_translator = std::make_unique<QTranslator>();
+        if (!m_translator->load(QStringLiteral(":/i18n/kiosk_%1.qm").arg(language))) {
+            throw std::runtime_error("missing translation for " + language.toStdString());
+        }
+    }
+}
+
+QString Translate::text(const char *english) const
+{
+    if (m_translator) {
+        const QString translated = m_translator->translate(context, english);
+        if (!translated.isNull()) {
+            return translated;
+        }
+    }
+    return QString::fromUtf8(english);
+}
+
+QString Translate::appInstallationSuccessful(const QString &name) const
+{
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully installed")), name);
+}
+
+QString Translate::appUninstallationSuccessful(const QString &name) const
+{
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully uninstalled")), name);
+}
+
+QString Translate::appUpdateInstallationSuccessful(const QString &name) const
+{
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully scheduled for installation")), name);
+}
+
+QString Translate::appInstallationFailedWithError(const QString &name, const QString &error) const
+{
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {name} failed: {error}. Please try again later or "
+                                                "contact your Administrator")),
+                name, error);
+}
+
+QString Translate::appUninstallationFailedWithError(const QString &name, const QString &error) const
+{
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {name} failed: {error}. Please try again later "
+                                                "or contact your Administrator")),
+                name, error);
+}
+
+bool TranslateDelegate::isSupported(const QString &languageCode)
+{
+    return supportedLanguages().contains(replaceDeprecatedLanguageCode(languageCode));
+}
+
+std::shared_ptr<const Translate> TranslateDelegate::load(const QString &languageCode)
+{
+    return lookupTranslate(languageCode);
+}
+
+std::shared_ptr<const Translate> lookupTranslate(const QString &languageCode)
+{
+    const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
+    if (!supportedLanguages().contains(language)) {
+        throw std::invalid_argument("unsupported language " + languageCode.toStdString());
+    }
+    return std::make_shared<const Translate>(language);
+}

@@ -1,0 +1,104 @@
+# The kiosk's user interface (kiosk_ui: themes, widgets, screens, navigation,
+# localisation, assets), the Linux host services (kiosk_host_linux) and the
+# kiosk program. Included from kiosk/CMakeLists.txt.
+
+find_package(QCoro6 REQUIRED COMPONENTS DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 Svg DBus Positioning Widgets LinguistTools)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+
+# Branding settings and the application-usage, package and notification
+# service interfaces are Qt Core only: they live in kiosk_core.
+target_sources(kiosk_core PRIVATE
+  src/models/hex_color.cpp
+  src/models/ui_settings_model.cpp
+  src/services/app_usage_service.cpp
+  src/services/application_package_info_service.cpp
+  src/verify_mode.cpp
+)
+target_compile_definitions(kiosk_core PUBLIC KIOSK_VERSION="${PROJECT_VERSION}")
+
+# Assets from npm (pinned by package-lock.json) and our own images.
+set(ZP_NODE_MODULES "${PROJECT_SOURCE_DIR}/node_modules")
+if(NOT EXISTS "${ZP_NODE_MODULES}/@carbon/icons/svg/32" OR NOT EXISTS "${ZP_NODE_MODULES}/@ibm/plex-sans/fonts")
+  message(FATAL_ERROR "Icons and font are missing: run scripts/install-deps.sh (npm ci)")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/assets.cmake)
+
+qt_add_library(kiosk_ui STATIC)
+target_include_directories(kiosk_ui PUBLIC src gen_l10n)
+# The generated QML type registrations include the headers by file name.
+target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/screens/desktop_home)
+target_link_libraries(kiosk_ui PUBLIC kiosk_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg Qt6::Widgets)
+target_sources(kiosk_ui PRIVATE
+  src/kiosk_ui.cpp
+  gen_l10n/kiosk_texts.cpp
+  gen_l10n/locale_resolution.cpp
+  gen_l10n/translate.cpp
+  src/screens/desktop_home/desktop_home_screen_state.cpp
+  src/themes/custom_colors.cpp
+  src/themes/desktop_system_tray.cpp
+  src/themes/desktop_window_manager.cpp
+  src/themes/kiosk_app.cpp
+  src/themes/kiosk_app_state.cpp
+  src/themes/light_theme.cpp
+  src/themes/qt_tray_icon_backend.cpp
+  src/themes/tray_icon_backend.h
+  src/themes/window_options.cpp
+  src/utils/navigation.cpp
+  src/utils/navigation_async.cpp
+  src/widgets/icon_image_provider.cpp
+  src/widgets/logo_image_provider.cpp
+  src/widgets/logo_source.cpp
+)
+
+set(kiosk_qml_files
+  src/themes/KioskApp.qml
+  src/widgets/CaptionBar.qml
+  src/widgets/CaptionButton.qml
+  src/widgets/Logo.qml
+  src/widgets/NoConnectionMessage.qml
+  src/utils/NavigatorView.qml
+  src/screens/desktop_home/DesktopHomeScreen.qml
+)
+foreach(qml ${kiosk_qml_files})
+  get_filename_component(qml_name ${qml} NAME)
+  set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
+endforeach()
+
+qt_add_qml_module(kiosk_ui
+  URI Kiosk
+  VERSION 1.0
+  NO_PLUGIN
+  OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/Kiosk"
+  QML_FILES ${kiosk_qml_files}
+  SOURCES
+    src/screens/desktop_home/desktop_home_screen_state.h
+    src/themes/custom_colors.h
+    src/themes/desktop_window_manager.h
+    src/themes/kiosk_app_state.h
+    src/themes/light_theme.h
+    src/utils/navigation.h
+)
+
+qt_add_resources(kiosk_ui kiosk_assets PREFIX "/" FILES ${ZP_ASSET_FILES})
+
+qt_add_translations(kiosk_ui
+  TS_FILES gen_l10n/kiosk_de.ts gen_l10n/kiosk_fr.ts
+  RESOURCE_PREFIX /i18n
+  LUPDATE_OPTIONS -no-obsolete)
+
+# The Linux implementations of the host interfaces.
+add_library(kiosk_host_linux STATIC
+  src/services/linux/desktop_open_url_service.cpp
+  src/services/linux/freedesktop_notifications_service.cpp
+  src/services/linux/linux_platform_service.cpp
+  src/services/linux/qt_location_service.cpp
+  src/services/linux/logind_session_watch.cpp
+  src/services/linux/x11_running_applications_channel.cpp
+)
+target_link_libraries(kiosk_host_linux PUBLIC kiosk_core QCoro6::DBus Qt6::DBus Qt6::Gui Qt6::Positioning PkgConfig::XCB)
+
+add_executable(kiosk src/main.cpp)
+target_link_libraries(kiosk PRIVATE kiosk_ui kiosk_host_linux)
+set_target_properties(kiosk PROPERTIES OUTPUT_NAME kiosk RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")

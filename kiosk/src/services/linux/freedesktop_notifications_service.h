@@ -1,0 +1,38 @@
+#pragma once
+
+#include "services/local_notifications_service.h"
+#include "services/native_channel.h"
+#include "utils/logging/prefix_logger.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+
+// Toasts through the freedesktop notification service
+// (org.freedesktop.Notifications) on the session bus. A click on a toast
+// raises "emitNotificationOpened" on the "kiosk2/native" channel with the
+// toast's message id; toasts the service reports closed are no longer active.
+class FreedesktopNotificationsService : public QObject, public LocalNotificationsService {
+    Q_OBJECT
+
+public:
+    FreedesktopNotificationsService(QDBusConnection bus, NativeChannel &channel, QString appName,
+                                    QObject *parent = nullptr);
+
+    void init(OpenedHandler onOpened) override;
+    QCoro::Task<> showNotification(int messageId, QString title, QString body) override;
+    QCoro::Task<> cancelNotification(int messageId) override;
+    QCoro::Task<std::optional<QList<int>>> getActiveNotifications() override;
+
+private slots:
+    void onActionInvoked(uint notificationId, const QString &actionKey);
+    void onNotificationClosed(uint notificationId, uint reason);
+
+private:
+    QDBusConnection m_bus;
+    NativeChannel &m_channel;
+    QString m_appName;
+    PrefixLogger m_log;
+    OpenedHandler m_onOpened;
+    QHash<int, uint> m_shown; // message id -> notification id of the service
+};

@@ -1,0 +1,112 @@
+#include "themes/kiosk_app.h"
+
+#include "screens/desktop_home/desktop_home_screen_state.h"
+#include "themes/desktop_system_tray.h"
+#include "themes/desktop_window_manager.h"
+#include "themes/kiosk_app_state.h"
+#include "themes/qt_tray_icon_backend.h"
+#include "translate.h"
+#include "utils/logging/logging.h"
+#include "utils/navigation.h"
+#include "widgets/icon_image_provider.h"
+#include "widgets/logo_image_provider.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+extern void qml_register_types_Kiosk();
+
+void loadKioskFonts()
+{
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    for (const char *weight : {"Regular", "Light", "Medium", "SemiBold", "Bold", "Italic"}) {
+        const QString path = QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(weight));
+        const int id = QFontDatabase::addApplicationFont(path);
+        if (id < 0) {
+            logger().w(QStringLiteral("Cannot load font ") + path);
+            continue;
+        }
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (family != QStringLiteral("IBMPlexSans")) {
+                QFont::insertSubstitution(QStringLiteral("IBMPlexSans"), family);
+            }
+        }
+    }
+}
+
+bool isPlatformDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+KioskApp::KioskApp(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{
+    qml_register_types_Kiosk();
+    TrayIconBackend *backend = m_options.trayBackend;
+    if (!backend) {
+        m_ownTrayBackend = std::make_unique<QtTrayIconBackend>();
+        backend = m_ownTrayBackend.get();
+    }
+    m_navigator = std::make_unique<Navigator>();
+    m_windowManager = std::make_unique<DesktopWindowManager>();
+    m_tray = std::make_unique<DesktopSystemTray>(*backend, TrayPlatform::linux,
+                                                 [](Brightness brightness) { return brightness == Brightness::dark; });
+    m_tray->setWindowManager(m_windowManager.get());
+    m_tray->didChangePlatformBrightness(isPlatformDark() ? Brightness::dark : Brightness::light);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] {
+        m_tray->didChangePlatformBrightness(isPlatformDark() ? Brightness::dark : Brightness::light);
+    });
+    QT_WARNING_POP
+    m_state = std::make_unique<KioskAppState>(*m_navigator, *m_windowManager, *m_tray, m_options.translate);
+    m_state->setUiSettings(m_options.uiSettings);
+    m_homeState = std::make_unique<DesktopHomeScreenState>();
+    connect(m_windowManager.get(), &DesktopWindowManager::closed, this, &KioskApp::closed);
+    m_navigator->push(QStringLiteral("/"));
+}
+
+KioskApp::~KioskApp()
+{
+    m_tray->dispose();
+    m_engine.reset();
+}
+
+bool KioskApp::load(const WindowOptions &windowOptions)
+{
+    loadKioskFonts();
+    if (m_options.translate && m_options.translate->translator()) {
+        QCoreApplication::installTranslator(m_options.translate->translator());
+    }
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    m_engine->addImageProvider(QStringLiteral("logo"), new LogoImageProvider(&m_state->uiSettings()));
+
+    m_engine->setInitialProperties({
+        {QStringLiteral("appState"), QVariant::fromValue(m_state.get())},
+        {QStringLiteral("homeState"), QVariant::fromValue(m_homeState.get())},
+    });
+    m_engine->load(QUrl(QStringLiteral("qrc:/Kiosk/KioskApp.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
+        return false;
+    }
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+    if (!m_window) {
+        return false;
+    }
+    applyWindowOptions(*m_window, windowOptions);
+    m_windowManager->setWindow(m_window);
+    return true;
+}

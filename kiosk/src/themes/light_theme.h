@@ -1,0 +1,74 @@
+#pragma once
+
+#include "themes/custom_colors.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The kiosk's light theme for one primary colour P. QML binds to it; the
+// application replaces the primary colour when new UI settings arrive.
+class LightTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor primary READ primary WRITE setPrimary NOTIFY primaryChanged)
+    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY primaryChanged)
+    Q_PROPERTY(QColor secondary READ secondary CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
+    Q_PROPERTY(QColor tertiary READ tertiary CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor background READ background CONSTANT)
+    Q_PROPERTY(QColor disabledButton READ tertiary CONSTANT)
+    Q_PROPERTY(QColor disabledButtonText READ secondary CONSTANT)
+    Q_PROPERTY(QColor captionBackground READ captionBackground CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(int titleLarge READ titleLarge CONSTANT)
+    Q_PROPERTY(int titleMedium READ titleMedium CONSTANT)
+    Q_PROPERTY(int bodyLarge READ bodyLarge CONSTANT)
+    Q_PROPERTY(int bodyMedium READ bodyMedium CONSTANT)
+    Q_PROPERTY(int bodySmall READ bodySmall CONSTANT)
+    Q_PROPERTY(int labelLarge READ labelLarge CONSTANT)
+    Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
+    Q_PROPERTY(int dialogRadius READ buttonRadius CONSTANT)
+    Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
+    Q_PROPERTY(CustomColors customColors READ customColors CONSTANT)
+
+public:
+    explicit LightTheme(QObject *parent = nullptr);
+
+    QColor primary() const { return m_primary; }
+    void setPrimary(const QColor &primary);
+
+    // White when the primary colour is estimated to be dark, black otherwise.
+    QColor onPrimary() const;
+
+    // The overlay over a raised button: the contrast colour at 20 % when
+    // pressed, 16 % hovered and focused, 12 % focused, 8 % hovered.
+    Q_INVOKABLE QColor buttonOverlay(bool pressed, bool hovered, bool focused) const;
+
+    QColor secondary() const { return QColor::fromRgba(0xFF858585); }
+    QColor error() const { return QColor::fromRgba(0xFFD9072B); }
+    QColor tertiary() const { return QColor::fromRgba(0xFFE2DDDD); }
+    QColor surface() const { return QColor::fromRgba(0xFFFAFAFA); }
+    QColor background() const { return QColor::fromRgba(0xFFFAFAFA); }
+    QColor captionBackground() const { return QColor::fromRgba(0xFFFEFEFE); }
+    QString fontFamily() const { return QStringLiteral("IBMPlexSans"); }
+    int titleLarge() const { return 18; }
+    int titleMedium() const { return 16; }
+    int bodyLarge() const { return 16; }
+    int bodyMedium() const { return 14; }
+    int bodySmall() const { return 12; }
+    int labelLarge() const { return 16; }
+    int buttonRadius() const { return 8; }
+    int animationDuration() const { return 200; }
+    CustomColors customColors() const { return {}; }
+
+    // Whether a colour is estimated to be dark (relative luminance test).
+    static bool isDark(const QColor &color);
+
+signals:
+    void primaryChanged();
+
+private:
+    QColor m_primary = QColor::fromRgba(0xFF0465DA);
+};
