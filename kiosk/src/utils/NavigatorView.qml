@@ -22,17 +22,34 @@ Item {
             readonly property bool modal: view.appState.navigator.isModalAt(routeIndex)
             anchors.fill: parent
 
+            // Dialog routes may ask for a transparent barrier
+            // ("barrierTransparent") and to close on a click beside them
+            // ("barrierDismissible"); a property "appState" left empty is
+            // filled in with the application state.
+            readonly property var routeProperties: view.appState.navigator.propertiesAt(routeIndex)
             Rectangle {
                 anchors.fill: parent
                 visible: parent.modal
-                color: "#80000000"
-                MouseArea { anchors.fill: parent }
+                color: parent.routeProperties.barrierTransparent === true ? "transparent" : "#80000000"
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        const route = parent.parent
+                        if (route.routeProperties.barrierDismissible === true
+                                && route.routeIndex === view.appState.navigator.depth - 1)
+                            view.appState.navigator.pop()
+                    }
+                }
             }
             Loader {
                 anchors.fill: parent.modal ? undefined : parent
                 anchors.centerIn: parent.modal ? parent : undefined
-                Component.onCompleted: setSource(view.appState.navigator.componentAt(parent.routeIndex),
-                                                 view.appState.navigator.propertiesAt(parent.routeIndex))
+                Component.onCompleted: {
+                    const properties = parent.routeProperties
+                    if ("appState" in properties && !properties.appState)
+                        properties.appState = view.appState
+                    setSource(view.appState.navigator.componentAt(parent.routeIndex), properties)
+                }
             }
         }
     }
