@@ -99,6 +99,10 @@ void DesktopHomeScreenState::start(Services services)
     m_reporter = std::make_unique<FilesetStatusReporter>(*m_api, *m_navigator, m_snackBars,
                                                          [this](const char *english) { return text(english); });
     updateConnection();
+    // The one-second tick also re-reads the connection for the banner and
+    // the action buttons; it checks the restart deadline once a restart
+    // status has arrived (until then there is no deadline).
+    m_restartTimer.start();
     setUpAsync();
 }
 
@@ -132,7 +136,6 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
         m_log.w(QStringLiteral("Cannot read the restart status: ") + error.text());
     }
     connect(m_api, &ServerApi::onReboot, this, &DesktopHomeScreenState::applyRebootStatus);
-    m_restartTimer.start();
 }
 
 void DesktopHomeScreenState::firstFrameDrawn()
