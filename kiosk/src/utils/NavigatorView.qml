@@ -4,6 +4,10 @@ import Kiosk
 // Draws the navigator's routes: the home screen at the bottom, every further
 // route above it; a modal route is centred over a dimmed background that
 // takes the clicks.
+//
+// Dialog routes may ask for a transparent barrier ("barrierTransparent") and
+// to close on a click beside them ("barrierDismissible"); a property
+// "appState" left empty is filled in with the application state.
 Item {
     id: view
 
@@ -26,21 +30,35 @@ Item {
             readonly property var properties: view.appState.navigator.propertiesAt(routeIndex)
             anchors.fill: parent
 
+            function propertiesWithAppState() {
+                const filled = route.properties
+                if ("appState" in filled && !filled.appState)
+                    filled.appState = view.appState
+                return filled
+            }
+
             Rectangle {
                 anchors.fill: parent
                 visible: route.modal
-                color: "#66000000"
-                MouseArea { anchors.fill: parent }
+                color: route.properties.barrierTransparent === true ? "transparent" : "#66000000"
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (route.properties.barrierDismissible === true
+                                && route.routeIndex === view.appState.navigator.depth - 1)
+                            view.appState.navigator.pop()
+                    }
+                }
             }
             Loader {
                 active: route.modal
                 anchors.centerIn: parent
-                Component.onCompleted: if (route.modal) setSource(route.component, route.properties)
+                Component.onCompleted: if (route.modal) setSource(route.component, route.propertiesWithAppState())
             }
             Loader {
                 active: !route.modal
                 anchors.fill: parent
-                Component.onCompleted: if (!route.modal) setSource(route.component, route.properties)
+                Component.onCompleted: if (!route.modal) setSource(route.component, route.propertiesWithAppState())
             }
         }
     }
