@@ -16,6 +16,6 @@ public:
         if (fails) {
             throw std::runtime_error("host cannot give the user name");
         }
-        co_return userName;
+        co_return QString(userName); // a copy: GCC 12 moves a member named in co_return
     }
 };
