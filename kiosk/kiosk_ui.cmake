@@ -2,6 +2,7 @@
 # localisation, assets), the Linux host services (kiosk_host_linux) and the
 # kiosk program. Included from kiosk/CMakeLists.txt.
 
+find_package(QCoro6 REQUIRED COMPONENTS DBus)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 Svg DBus Positioning Widgets LinguistTools)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
@@ -13,7 +14,9 @@ target_sources(kiosk_core PRIVATE
   src/models/ui_settings_model.cpp
   src/services/app_usage_service.cpp
   src/services/application_package_info_service.cpp
+  src/verify_mode.cpp
 )
+target_compile_definitions(kiosk_core PUBLIC KIOSK_VERSION="${PROJECT_VERSION}")
 
 # Assets from npm (pinned by package-lock.json) and our own images.
 set(ZP_NODE_MODULES "${PROJECT_SOURCE_DIR}/node_modules")
@@ -28,6 +31,7 @@ target_include_directories(kiosk_ui PUBLIC src gen_l10n)
 target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/screens/desktop_home)
 target_link_libraries(kiosk_ui PUBLIC kiosk_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg Qt6::Widgets)
 target_sources(kiosk_ui PRIVATE
+  src/kiosk_ui.cpp
   gen_l10n/kiosk_texts.cpp
   gen_l10n/locale_resolution.cpp
   gen_l10n/translate.cpp
@@ -107,11 +111,14 @@ qt_add_translations(kiosk_ui
 
 # The Linux implementations of the host interfaces.
 add_library(kiosk_host_linux STATIC
+  src/services/linux/desktop_open_url_service.cpp
   src/services/linux/freedesktop_notifications_service.cpp
+  src/services/linux/linux_platform_service.cpp
+  src/services/linux/qt_location_service.cpp
   src/services/linux/logind_session_watch.cpp
   src/services/linux/x11_running_applications_channel.cpp
 )
-target_link_libraries(kiosk_host_linux PUBLIC kiosk_core Qt6::DBus Qt6::Gui Qt6::Positioning PkgConfig::XCB)
+target_link_libraries(kiosk_host_linux PUBLIC kiosk_core QCoro6::DBus Qt6::DBus Qt6::Gui Qt6::Positioning PkgConfig::XCB)
 
 add_executable(kiosk src/main.cpp)
 target_link_libraries(kiosk PRIVATE kiosk_ui kiosk_host_linux)

@@ -17,12 +17,12 @@ debian_packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
   qml6-module-qt-labs-platform qml6-module-qtpositioning libqt6positioning6-plugins
-  libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps imagemagick
+  libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps imagemagick libxcb1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
   clang llvm libclang-rt-14-dev
   # windows programs and their tests
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode openssl
 )
 
 missing=()

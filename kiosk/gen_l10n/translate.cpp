@@ -10,9 +10,23 @@ namespace {
 
 const char *const context = "Kiosk";
 
-QString withName(QString text, const QString &name)
+// Fills "{name}" and "{error}" in one pass, so that a title containing
+// "{error}" stays as it is.
+QString fill(const QString &text, const QString &name, const QString &error = {})
 {
-    return text.replace(QStringLiteral("{name}"), name);
+    QString result;
+    for (qsizetype at = 0; at < text.size();) {
+        if (text.mid(at, 6) == QStringLiteral("{name}")) {
+            result += name;
+            at += 6;
+        } else if (text.mid(at, 7) == QStringLiteral("{error}")) {
+            result += error;
+            at += 7;
+        } else {
+            result += text.at(at++);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -42,33 +56,31 @@ QString Translate::text(const char *english) const
 
 QString Translate::appInstallationSuccessful(const QString &name) const
 {
-    return withName(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully installed")), name);
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully installed")), name);
 }
 
 QString Translate::appUninstallationSuccessful(const QString &name) const
 {
-    return withName(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully uninstalled")), name);
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully uninstalled")), name);
 }
 
 QString Translate::appUpdateInstallationSuccessful(const QString &name) const
 {
-    return withName(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully scheduled for installation")), name);
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully scheduled for installation")), name);
 }
 
 QString Translate::appInstallationFailedWithError(const QString &name, const QString &error) const
 {
-    return withName(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {name} failed: {error}. Please try again "
-                                                    "later or contact your Administrator")),
-                    name)
-        .replace(QStringLiteral("{error}"), error);
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {name} failed: {error}. Please try again later or "
+                                                "contact your Administrator")),
+                name, error);
 }
 
 QString Translate::appUninstallationFailedWithError(const QString &name, const QString &error) const
 {
-    return withName(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {name} failed: {error}. Please try again "
-                                                    "later or contact your Administrator")),
-                    name)
-        .replace(QStringLiteral("{error}"), error);
+    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {name} failed: {error}. Please try again later "
+                                                "or contact your Administrator")),
+                name, error);
 }
 
 bool TranslateDelegate::isSupported(const QString &languageCode)

@@ -64,6 +64,12 @@ KioskApp::KioskApp(Options options, QObject *parent)
                                                  [](Brightness brightness) { return brightness == Brightness::dark; });
     m_tray->setWindowManager(m_windowManager.get());
     m_tray->didChangePlatformBrightness(isPlatformDark() ? Brightness::dark : Brightness::light);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    connect(qGuiApp, &QGuiApplication::paletteChanged, this, [this] {
+        m_tray->didChangePlatformBrightness(isPlatformDark() ? Brightness::dark : Brightness::light);
+    });
+    QT_WARNING_POP
     m_state = std::make_unique<KioskAppState>(*m_navigator, *m_windowManager, *m_tray, m_options.translate);
     m_state->setUiSettings(m_options.uiSettings);
     m_homeState = std::make_unique<DesktopHomeScreenState>();

@@ -65,6 +65,14 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    void placeholdersInValuesStay()
+    {
+        const auto translate = lookupTranslate(QStringLiteral("en"));
+        QCOMPARE(translate->appInstallationFailedWithError(QStringLiteral("A{error}"), QStringLiteral("{name}")),
+                 QStringLiteral("Installation of A{error} failed: {name}. Please try again later or contact your "
+                                "Administrator"));
+    }
+
     void fixedTexts_data()
     {
         QTest::addColumn<QString>("english");

@@ -2,6 +2,7 @@
 
 #include "zpcld_simulator.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -10,6 +11,24 @@ namespace {
 QString compact(const QJsonObject &object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// A controller state with its icons runs to many kilobytes: print its outline only.
+QString summary(const QJsonObject &envelope)
+{
+    const QString type = envelope.value(QStringLiteral("msgType")).toString();
+    if (type != QLatin1String("controllerState"))
+        return type + QLatin1Char(' ') + compact(envelope);
+    const QJsonObject state = envelope.value(QStringLiteral("controllerState")).toObject();
+    QStringList flags;
+    for (const char *key : {"connected", "lockedStatus", "trackingState", "shouldReboot"}) {
+        const QJsonValue value = state.value(QLatin1String(key));
+        if (!value.isUndefined())
+            flags << QStringLiteral("%1=%2").arg(QLatin1String(key), value.toVariant().toString());
+    }
+    return QStringLiteral("controllerState (%1 filesets, %2)")
+        .arg(state.value(QStringLiteral("fileset")).toArray().size())
+        .arg(flags.join(QLatin1Char(' ')));
 }
 
 bool parseObject(const QString &text, QJsonObject *object, QString *error)
@@ -64,7 +83,7 @@ SimConsole::SimConsole(ZpcldSimulator *simulator, QTextStream *out, QObject *par
             [this](const QString &error) { print(QStringLiteral("invalid frame: ") + error); });
     connect(simulator, &ZpcldSimulator::messageSent, this, [this](const QJsonObject &envelope) {
         if (m_verbose)
-            print(QStringLiteral("sent %1 %2").arg(envelope.value(QStringLiteral("msgType")).toString(), compact(envelope)));
+            print(QStringLiteral("sent ") + summary(envelope));
     });
 }
 
@@ -94,7 +113,8 @@ QString SimConsole::helpText()
         "  restart                       stop listening, drop, listen again on the same port\n"
         "  received                      print the messages received so far\n"
         "  help                          this text\n"
-        "  quit                          exit\n");
+        "  quit                          exit\n"
+        "At the end of standard input the simulator stops reading commands and keeps running.\n");
 }
 
 void SimConsole::print(const QString &line)

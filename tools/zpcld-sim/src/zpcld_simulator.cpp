@@ -3,6 +3,7 @@
 #include "sim_client_connection.h"
 
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -585,6 +586,35 @@ QList<QJsonObject> ZpcldSimulator::receivedOfType(const QString &msgType) const
             result.append(envelope);
     }
     return result;
+}
+
+bool ZpcldSimulator::waitForReceived(const QString &msgType, int count, int timeoutMs)
+{
+    return waitUntil([this, msgType, count] { return receivedOfType(msgType).size() >= count; }, timeoutMs);
+}
+
+bool ZpcldSimulator::waitForClients(int count, int timeoutMs)
+{
+    return waitUntil([this, count] { return clientCount() >= count; }, timeoutMs);
+}
+
+bool ZpcldSimulator::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto check = [&loop, &condition] {
+        if (condition())
+            loop.quit();
+    };
+    connect(this, &ZpcldSimulator::messageReceived, &loop, check);
+    connect(this, &ZpcldSimulator::clientConnected, &loop, check);
+    timeout.start(timeoutMs);
+    loop.exec();
+    return condition();
 }
 
 void ZpcldSimulator::clearReceived()

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QTcpServer;
 class QTimer;
 class SimClientConnection;
@@ -99,7 +101,8 @@ public:
     void resetAnswerPolicies() { m_answerPolicies.clear(); }
     void setClientStatus(const QJsonObject &clientStatus) { m_clientStatus = clientStatus; }
     QJsonObject clientStatus() const { return m_clientStatus; }
-    // Each entry {"messageId": n, "jsonMessage": text} (or "message": object).
+    // Each entry {"messageId": n, "jsonMessage": text} (or "message": object). Every
+    // user name gets the same list; an acknowledged message leaves it.
     void setNotifications(const QJsonArray &notifications);
     QJsonArray notifications() const { return m_notifications; }
     void addNotification(int messageId, const QJsonObject &message);
@@ -132,6 +135,10 @@ public:
     void clearReceived();
     QStringList invalidFrames() const { return m_invalidFrames; }
     QString loggedInUserName() const { return m_loggedInUserName; }
+    // Spin a local event loop until `count` messages of the type have been received
+    // in all, or until `count` kiosks are connected; false on time-out.
+    bool waitForReceived(const QString &msgType, int count = 1, int timeoutMs = 5000);
+    bool waitForClients(int count = 1, int timeoutMs = 5000);
     QJsonObject lastGeoLocation() const { return m_lastGeoLocation; }
 
 signals:
@@ -155,6 +162,7 @@ private:
         QTimer *timer = nullptr;
     };
 
+    bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
     void acceptConnections();
     void handleEnvelope(SimClientConnection *connection, const QJsonObject &envelope);
     void handleQuestion(SimClientConnection *connection, const QString &kind, const QString &answerType,

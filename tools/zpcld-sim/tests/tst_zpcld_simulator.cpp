@@ -137,7 +137,8 @@ private slots:
         }
         client->write(bytes.mid(firstEnd));
 
-        QTRY_COMPARE(sim->receivedMessages().size(), 3);
+        QVERIFY(sim->waitForReceived(QStringLiteral("verifyReq"), 2));
+        QCOMPARE(sim->receivedMessages().size(), 3);
         QCOMPARE(sim->receivedMessages().at(0), user);
         QCOMPARE(sim->loggedInUserName(), QStringLiteral("Zoë Ünal"));
         QCOMPARE(sim->receivedOfType(QStringLiteral("verifyReq")).size(), 2);
@@ -211,10 +212,11 @@ private slots:
         sim->setAnswerPolicy(QStringLiteral("get_users_to_invite"), SimAnswerPolicy::failWith(QStringLiteral("boom")));
         sim->setAnswerPolicy(QStringLiteral("get_organization_information"), SimAnswerPolicy::wrongId());
 
-        client->send(httpGet(1, QStringLiteral("get_general_information"))); // delayed
-        client->send(clientStatusReq(2));                                    // withheld
-        client->send(httpGet(3, QStringLiteral("get_users_to_invite")));     // error
-        client->send(httpGet(4, QStringLiteral("get_organization_information"))); // wrong id
+        // One write, so that the delayed question cannot be answered before the others arrive.
+        client->write(RawKioskClient::frame(httpGet(1, QStringLiteral("get_general_information"))) // delayed
+                      + RawKioskClient::frame(clientStatusReq(2))                                  // withheld
+                      + RawKioskClient::frame(httpGet(3, QStringLiteral("get_users_to_invite")))   // error
+                      + RawKioskClient::frame(httpGet(4, QStringLiteral("get_organization_information")))); // wrong id
 
         auto idOf = [](const QJsonObject &envelope) {
             return envelope.value(QStringLiteral("httpGetResp")).toObject().value(QStringLiteral("requestId")).toInt();
@@ -223,7 +225,7 @@ private slots:
         QCOMPARE(idOf(failed), 3);
         QCOMPARE(failed.value(QStringLiteral("httpGetResp")).toObject().value(QStringLiteral("error")).toString(),
                  QStringLiteral("boom"));
-        QVERIFY(idOf(client->next()) != 4);
+        QCOMPARE(idOf(client->next()), 4 + 1000000);
         QCOMPARE(idOf(client->next()), 1); // the delayed one comes last
         QCOMPARE(client->next(500), QJsonObject()); // the withheld one never comes
         QCOMPARE(sim->receivedOfType(QStringLiteral("clientStatusReq")).size(), 1);
@@ -232,6 +234,12 @@ private slots:
         client->send(clientStatusReq(5));
         QCOMPARE(client->next().value(QStringLiteral("clientStatusResp")).toObject(),
                  (QJsonObject{{QStringLiteral("requestId"), 5}, {QStringLiteral("error"), QStringLiteral("nope")}}));
+
+        const QJsonObject odd{{QStringLiteral("clientStatusJson"), QStringLiteral("[1]")}};
+        sim->setAnswerPolicy(QStringLiteral("clientStatusReq"), SimAnswerPolicy::custom(odd));
+        client->send(clientStatusReq(6));
+        QCOMPARE(client->next().value(QStringLiteral("clientStatusResp")).toObject(),
+                 (QJsonObject{{QStringLiteral("requestId"), 6}, {QStringLiteral("clientStatusJson"), QStringLiteral("[1]")}}));
     }
 
     void playsProgressions_data()
@@ -338,6 +346,13 @@ private slots:
                  (QJsonObject{{QStringLiteral("msgType"), QStringLiteral("startTvSessionRequest")},
                               {QStringLiteral("startTvSessionReq"), QJsonObject{{QStringLiteral("url"), QStringLiteral("https://tv.example/s/1")}}}}));
 
+        sim->setWriteEmptySlots(true);
+        sim->requestTvSession(QStringLiteral("https://tv.example/s/2"));
+        const QJsonObject full = client->next();
+        QCOMPARE(full.size(), 12); // "msgType" and the eleven payload keys the kiosk reads
+        QCOMPARE(full.value(QStringLiteral("controllerState")), QJsonValue(QJsonValue::Null));
+        QVERIFY(full.value(QStringLiteral("startTvSessionReq")).isObject());
+
         const QJsonObject position{{QStringLiteral("error"), 0}, {QStringLiteral("latitude"), QJsonValue::Null}};
         QSignalSpy geo(sim, &ZpcldSimulator::geoLocationReceived);
         client->send(question(QStringLiteral("geoLocationResp"), position));
@@ -372,7 +387,8 @@ private slots:
         client->next();
         sim->setPushStateOnConnect(false);
         RawKioskClient quiet;
-        QVERIFY(quiet.connectTo(sim->port()));
+        quiet.socket.connectToHost(QStringLiteral("127.0.0.1"), sim->port());
+        QVERIFY(sim->waitForClients(2));
         QCOMPARE(quiet.next(200), QJsonObject());
         sim->pushControllerState();
         QCOMPARE(quiet.next().value(QStringLiteral("msgType")).toString(), QStringLiteral("controllerState"));

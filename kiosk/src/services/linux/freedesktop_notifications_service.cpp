@@ -33,16 +33,17 @@ FreedesktopNotificationsService::FreedesktopNotificationsService(QDBusConnection
                   SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
                   SLOT(onNotificationClosed(uint, uint)));
-}
-
-void FreedesktopNotificationsService::init(OpenedHandler onOpened)
-{
-    m_onOpened = std::move(onOpened);
+    // Clicks are ignored until init installs the handler.
     m_channel.setMethod(QStringLiteral("emitNotificationOpened"), [this](const QVariant &argument) {
         if (m_onOpened && argument.canConvert<int>()) {
             m_onOpened(argument.toInt());
         }
     });
+}
+
+void FreedesktopNotificationsService::init(OpenedHandler onOpened)
+{
+    m_onOpened = std::move(onOpened);
 }
 
 QCoro::Task<> FreedesktopNotificationsService::showNotification(int messageId, QString title, QString body)

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QCoro/QCoroDBusPendingReply>
+
+#include <QDBusPendingReply>
+#include <QPointer>
 #include <QDBusVariant>
 
 namespace {
@@ -24,26 +27,31 @@ LogindSessionWatch::LogindSessionWatch(QDBusConnection bus, QString sessionPath,
 {
 }
 
-bool LogindSessionWatch::start()
+QCoro::Task<bool> LogindSessionWatch::start()
 {
+    QPointer<LogindSessionWatch> self(this);
     if (!m_bus.isConnected()) {
         m_log.i(QStringLiteral("No user switching: the system bus is not reachable"));
-        return false;
+        co_return false;
     }
     if (m_sessionPath.isEmpty()) {
         QDBusMessage call = QDBusMessage::createMethodCall(login1, QStringLiteral("/org/freedesktop/login1"),
                                                            QStringLiteral("org.freedesktop.login1.Manager"),
                                                            QStringLiteral("GetSessionByPID"));
         call << static_cast<uint>(QCoreApplication::applicationPid());
-        const QDBusReply<QDBusObjectPath> reply = m_bus.call(call, QDBus::Block, 2000);
-        if (!reply.isValid()) {
+        const QDBusPendingReply<QDBusObjectPath> reply =
+            co_await QDBusPendingReply<QDBusObjectPath>(m_bus.asyncCall(call, 2000));
+        if (!self) {
+            co_return false;
+        }
+        if (reply.isError()) {
             m_log.i(QStringLiteral("No user switching: no login session (") + reply.error().message() +
                     QStringLiteral(")"));
-            return false;
+            co_return false;
         }
         m_sessionPath = reply.value().path();
     }
-    return m_bus.connect(login1, m_sessionPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    co_return m_bus.connect(login1, m_sessionPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                          SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
 }
 
@@ -58,5 +66,10 @@ void LogindSessionWatch::onPropertiesChanged(const QString &interface, const QVa
         return;
     }
     m_active = active;
-    emit fastUserSwitch(active ? QStringLiteral("activate") : QStringLiteral("deactivate"));
+    const QString method = active ? QStringLiteral("activate") : QStringLiteral("deactivate");
+    m_log.i(QStringLiteral("Session ") + (active ? QStringLiteral("activated") : QStringLiteral("deactivated")));
+    emit fastUserSwitch(method);
+    if (m_handler) {
+        m_handler(method);
+    }
 }

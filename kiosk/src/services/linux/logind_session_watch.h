@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/platform/fast_user_switch_channel.h"
 #include "utils/logging/prefix_logger.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -10,7 +13,7 @@
 // Follows whether the user's login session is the active one (logind's
 // session property "Active" on the system bus) and reports the switches as
 // the host's "deactivate" and "activate" calls of "kiosk2/fastUserSwitch".
-class LogindSessionWatch : public QObject {
+class LogindSessionWatch : public QObject, public FastUserSwitchChannel {
     Q_OBJECT
 
 public:
@@ -19,8 +22,10 @@ public:
     LogindSessionWatch(QDBusConnection bus, QString sessionPath = {}, QObject *parent = nullptr);
 
     // Starts watching; false (with a logged reason) when there is no session.
-    bool start();
+    QCoro::Task<bool> start();
     const QString &sessionPath() const { return m_sessionPath; }
+
+    void setMethodCallHandler(Handler handler) override { m_handler = std::move(handler); }
 
 signals:
     // Method names of the fast-user-switch channel: "deactivate", "activate".
@@ -34,4 +39,5 @@ private:
     QString m_sessionPath;
     PrefixLogger m_log;
     std::optional<bool> m_active;
+    Handler m_handler;
 };

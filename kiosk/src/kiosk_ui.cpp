@@ -1,0 +1,119 @@
+#include "kiosk_ui.h"
+
+#include "locale_resolution.h"
+#include "models/vpp_invites_model.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
+#include "services/app_usage_service.h"
+#include "services/application_package_info_service.h"
+#include "services/local_notifications_service.h"
+#include "services/native_channel.h"
+#include "services/platform/kiosk_platform_service.h"
+#include "services/platform/open_url_service.h"
+#include "services/running_applications_channel.h"
+#include "themes/desktop_system_tray.h"
+#include "themes/desktop_window_manager.h"
+#include "themes/kiosk_app.h"
+#include "themes/kiosk_app_state.h"
+#include "translate.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QScreen>
+
+KioskUi::KioskUi(KioskUiDependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_dependencies(std::move(dependencies))
+{
+}
+
+KioskUi::~KioskUi() = default;
+
+bool KioskUi::userDataCollectionAllowed(const ServerApi &serverApi)
+{
+    const std::optional<ControllerState> &state = serverApi.controllerState();
+    if (!state) {
+        return false;
+    }
+    return state->allowUserDataCollection.value_or(true);
+}
+
+QCoro::Task<bool> KioskUi::start()
+{
+    QPointer<KioskUi> self(this);
+
+    // 1. The window options from the UI settings (read once per run).
+    const std::optional<UiSettingsModel> fromFile = co_await getUiSettingsFromFile(m_dependencies.customFolder);
+    if (!self) {
+        co_return false;
+    }
+    const UiSettingsModel settings = fromFile.value_or(UiSettingsModel::defaults());
+    const ResolvedLocale locale =
+        resolveLocale(m_dependencies.systemLocale ? m_dependencies.systemLocale : QLocale::system().name());
+
+    KioskApp::Options options;
+    options.uiSettings = settings;
+    options.translate = lookupTranslate(locale.languageCode);
+    options.trayBackend = m_dependencies.trayBackend;
+    m_app = std::make_unique<KioskApp>(options);
+    connect(m_app.get(), &KioskApp::closed, this, &KioskUi::closed);
+    if (!m_app->load(getDefaultWindowOptions(settings, getDeviceSize(QGuiApplication::primaryScreen())))) {
+        co_return false;
+    }
+
+    // 2. The host's "showMainWindow".
+    m_dependencies.nativeChannel.setMethod(QStringLiteral("showMainWindow"), [this](const QVariant &) {
+        m_app->windowManager().show();
+        m_app->windowManager().focus();
+    });
+
+    // 3. Toasts (adds "emitNotificationOpened" to the same channel) and
+    // application usage.
+    m_localNotifications = m_dependencies.createLocalNotifications();
+    ServerApi &serverApi = m_dependencies.serverApi;
+    m_appUsage = std::make_unique<MacosAppUsageService>([&serverApi] { return userDataCollectionAllowed(serverApi); });
+
+    // 4. The registry, in this order.
+    m_registry.registerInstance(m_dependencies.configuration, QStringLiteral("AppConfigurationService"));
+    m_registry.registerInstance(serverApi, QStringLiteral("ServerApi"));
+    m_registry.registerInstance(m_dependencies.urlOpener, QStringLiteral("OpenUrlService"));
+    m_registry.registerLazy<PackageInfoService>([] { return std::make_unique<ApplicationPackageInfoService>(); },
+                                                QStringLiteral("PackageInfoService"));
+    m_registry.registerLazy<VppInvitesModel>([] { return std::make_unique<VppInvitesModel>(VppInvitesModel::empty()); },
+                                             QStringLiteral("VppInvites"));
+    m_registry.registerInstance(m_dependencies.platform, QStringLiteral("KioskPlatformService"));
+    if (m_localNotifications) {
+        m_registry.registerInstance(*m_localNotifications, QStringLiteral("LocalNotificationsService"));
+    }
+    if (m_dependencies.createRunningApplications) {
+        m_registry.registerLazy<RunningApplicationsChannel>(m_dependencies.createRunningApplications,
+                                                            QStringLiteral("RunningApplicationsService"));
+    }
+    m_registry.registerInstance(*m_appUsage, QStringLiteral("AppUsageService"));
+
+    // The shell's home screen: title, tray, connection banner, window.
+    m_app->windowManager().setTitle(settings.kioskAppName);
+    m_app->tray().setUiSettings(settings, m_app->state().translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
+    connect(&serverApi, &ServerApi::onUpdate, this, &KioskUi::updateConnection);
+    updateConnection();
+    m_app->windowManager().show();
+    co_return true;
+}
+
+void KioskUi::updateConnection()
+{
+    if (!m_app) {
+        return;
+    }
+    switch (m_dependencies.serverApi.connectionStatus()) {
+    case ConnectionStatus::connected:
+        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::connected);
+        break;
+    case ConnectionStatus::notConnected:
+        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::notConnected);
+        break;
+    case ConnectionStatus::notConnectedToZPCLD:
+        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::notConnectedToZpcld);
+        break;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "api/desktop/server_api.h"
+#include "models/ui_settings_model.h"
+#include "services/config/app_configuration_service.h"
+#include "services/config/zpcld_app_configuration.h"
+#include "services/service_registry.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppUsageService;
+class KioskApp;
+class KioskPlatformService;
+class LocalNotificationsService;
+class NativeChannel;
+class OpenUrlService;
+class RunningApplicationsChannel;
+class TrayIconBackend;
+
+// What the user-interface start is given by the program's start-up.
+struct KioskUiDependencies {
+    AppConfigurationService<ZpcldAppConfiguration> &configuration;
+    ServerApi &serverApi;
+    OpenUrlService &urlOpener;
+    KioskPlatformService &platform;
+    NativeChannel &nativeChannel;
+    std::function<std::unique_ptr<LocalNotificationsService>()> createLocalNotifications;
+    std::function<std::unique_ptr<RunningApplicationsChannel>()> createRunningApplications;
+    // Null: the system tray.
+    TrayIconBackend *trayBackend = nullptr;
+    // The folder of "settings.json"; empty: "custom" beside the executable.
+    QString customFolder;
+    // The system locale text; none: QLocale::system().
+    std::optional<QString> systemLocale;
+};
+
+// The second half of the kiosk's start-up: the window prepared from the UI
+// settings, the host's "showMainWindow", the remaining services, the
+// service registry and the application shell with its home screen.
+class KioskUi : public QObject {
+    Q_OBJECT
+
+public:
+    explicit KioskUi(KioskUiDependencies dependencies, QObject *parent = nullptr);
+    ~KioskUi() override;
+
+    // Runs the start; false when the window could not be created.
+    QCoro::Task<bool> start();
+
+    ServiceRegistry &registry() { return m_registry; }
+    KioskApp *app() const { return m_app.get(); }
+
+    // The user-data-collection predicate: false before the first controller
+    // state, then its "allowUserDataCollection", true when that is absent.
+    static bool userDataCollectionAllowed(const ServerApi &serverApi);
+
+signals:
+    // The main window was closed without close prevention.
+    void closed();
+
+private:
+    void updateConnection();
+
+    KioskUiDependencies m_dependencies;
+    ServiceRegistry m_registry;
+    std::unique_ptr<KioskApp> m_app;
+    std::unique_ptr<LocalNotificationsService> m_localNotifications;
+    std::unique_ptr<AppUsageService> m_appUsage;
+};

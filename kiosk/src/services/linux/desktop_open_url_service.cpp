@@ -1,0 +1,12 @@
+#include "services/linux/desktop_open_url_service.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+QCoro::Task<> DesktopOpenUrlService::openCheckedUrl(QString url)
+{
+    if (!QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode))) {
+        throw CannotOpenUrlException(QStringLiteral("The desktop could not open ") + url);
+    }
+    co_return;
+}

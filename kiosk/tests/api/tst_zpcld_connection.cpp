@@ -1,0 +1,297 @@
+// The connection loop against the simulated daemon: connect, user name,
+// reconnects, fast user switching, dispatch and faults.
+
+#include "api/desktop/zpcld_kiosk_message_writer.h"
+#include "link_fixture.h"
+#include "support/log_capture.h"
+
+class TestZpcldConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectSendsUserNameFirstAndAnnouncesUpdates()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.platform.userName = QStringLiteral("dana");
+        f.sim.setState(stateJson({filesetJson(1, "INSTALLED")}));
+        QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+
+        const auto received = f.sim.receivedMessages();
+        QVERIFY(!received.isEmpty());
+        QCOMPARE(received.first().value("msgType").toString(), QStringLiteral("filesetReq"));
+        QCOMPARE(received.first().value("filesetReq").toObject(),
+                 (QJsonObject{{"logged_in_user_name", "dana"}, {"has_logged_out", false}, {"filesets_to_modify", QJsonArray()}}));
+        QVERIFY(received.first().contains("httpGetReq")); // all eleven keys
+        QVERIFY(f.api->socketConnected());
+        QCOMPARE(f.api->connectionStatus(), ConnectionStatus::connected);
+
+        QVERIFY(updates.size() >= 3);
+        QCOMPARE(updates.at(0).at(0).value<ServerUpdate>(), ServerUpdate::appList);
+        QCOMPARE(updates.at(1).at(0).value<ServerUpdate>(), ServerUpdate::userNotifications);
+        QCOMPARE(updates.at(2).at(0).value<ServerUpdate>(), ServerUpdate::appList); // the first state
+        const QStringList info = log.messages(LogLevel::Info);
+        QCOMPARE(info.at(0), QStringLiteral("Connecting to zpcld at localhost:") + QString::number(f.sim.port()));
+        QCOMPARE(info.at(1), QStringLiteral("Connected to zpcld"));
+        QCOMPARE(f.api->installationStatus(1)->status, FilesetStatus::installed);
+        QVERIFY(!f.api->installationStatus(1)->reportStatus);
+    }
+
+    void failedConnectRetriesUntilTheDaemonListens()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.stop();
+        f.api->init();
+        const QString retry = QStringLiteral("Failed to connect to zpcld, retrying in 3 seconds");
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Severe, retry) >= 2, 5000);
+        QVERIFY(!f.api->socketConnected());
+        QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnected);
+        QVERIFY(f.sim.restart());
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+    }
+
+    void closedConnectionResetsPendingAndReconnects()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setState(stateJson({filesetJson(7, "NOT_INSTALLED")}));
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        QCoro::waitFor(f.api->installFileset(7));
+        QCOMPARE(f.api->installationStatus(7)->status, FilesetStatus::pendingInstallation);
+
+        QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        f.sim.dropConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting") == 1, 5000);
+        QCOMPARE(f.api->installationStatus(7)->status, FilesetStatus::notInstalled);
+        QVERIFY(!f.api->installationStatus(7)->reportStatus);
+        QCOMPARE(updates.first().at(0).value<ServerUpdate>(), ServerUpdate::appList);
+        // The last state said connected: the socket is down, not the server.
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->connectionStatus() == ConnectionStatus::connected, 5000);
+    }
+
+    void connectionStatusWhileTheSocketIsDown()
+    {
+        LinkFixture f;
+        f.sim.setState(stateJson({}));
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        f.fastUserSwitch.call("deactivate");
+        QTRY_VERIFY_WITH_TIMEOUT(!f.api->isLoopRunning(), 5000);
+        QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnectedToZPCLD);
+    }
+
+    void deactivateThenActivate()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setState(stateJson({}));
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+
+        f.fastUserSwitch.call("deactivate");
+        QTRY_VERIFY_WITH_TIMEOUT(!f.api->isLoopRunning(), 5000);
+        QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed"), 1);
+        QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 0);
+        QVERIFY(!f.api->socketConnected());
+
+        f.sim.setPushStateOnConnect(false);
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        f.fastUserSwitch.call("activate");
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1 && f.api->socketConnected(), 5000);
+        // A new run: its wait ends only with the next controller state.
+        bool stateSeen = false;
+        QCoro::connect(f.api->waitForZpcldConnection(), f.api.get(), [&stateSeen] { stateSeen = true; });
+        QTest::qWait(50);
+        QVERIFY(!stateSeen);
+        f.sim.pushControllerState();
+        QTRY_VERIFY_WITH_TIMEOUT(stateSeen, 5000);
+    }
+
+    void twoActivatesStartOneLoop()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        log.clear();
+        f.fastUserSwitch.call("activate");
+        f.fastUserSwitch.call("activate");
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() >= 1 && f.api->socketConnected(), 5000);
+        QTest::qWait(100);
+        QCOMPARE(connects.size(), 1);
+        QCOMPARE(log.messages(LogLevel::Info).filter("Connecting to zpcld at").size(), 1);
+    }
+
+    void disconnectWaitsForTheNextMessage()
+    {
+        LinkFixture f;
+        f.sim.setState(stateJson({}));
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        bool done = false;
+        QCoro::connect(f.api->disconnectFromZpcld(), f.api.get(), [&done] { done = true; });
+        QTest::qWait(50);
+        QVERIFY(!done);
+        f.sim.sendMessage({{"msgType", "verifyResp"}});
+        QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        QVERIFY(!f.api->isLoopRunning());
+        QVERIFY(!f.api->socketConnected());
+    }
+
+    void dispatchTable_data()
+    {
+        QTest::addColumn<QJsonObject>("envelope");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("kiosk-only type") << QJsonObject{{"msgType", "installReq"}} << int(LogLevel::Severe)
+                                         << "Received unexpected message type: MsgType.installReq, ignoring";
+        QTest::newRow("verifyResp") << QJsonObject{{"msgType", "verifyResp"}} << int(LogLevel::Finest)
+                                    << "Verify request acknowledged by zpcld";
+        QTest::newRow("unknown type") << QJsonObject{{"msgType", "somethingNew"}} << int(LogLevel::Warning)
+                                      << "Unmapped message type: somethingNew";
+        QTest::newRow("state without payload") << QJsonObject{{"msgType", "controllerState"}} << int(LogLevel::Finest)
+                                               << "Received ControllerState message without state, discarding";
+        QTest::newRow("answer without payload") << QJsonObject{{"msgType", "httpGetResp"}} << int(LogLevel::Severe)
+                                                << "Received MsgType.httpGetResp without its payload, discarding";
+        QTest::newRow("TV session without payload")
+            << QJsonObject{{"msgType", "startTvSessionRequest"}} << int(LogLevel::Severe)
+            << "Received MsgType.startTvSessionRequest without its payload, discarding";
+        QTest::newRow("undecodable envelope") << QJsonObject{{"msgType", 5}} << int(LogLevel::Severe)
+                                              << "Failed to decode message from zpcld, discarding it";
+        QTest::newRow("undecodable record")
+            << QJsonObject{{"msgType", "controllerState"}, {"controllerState", QJsonObject{{"fileset", QJsonArray{QJsonObject{}}}}}}
+            << int(LogLevel::Severe) << "Failed to decode message from zpcld, discarding it";
+    }
+
+    // Each message is handled (or dropped) and the loop goes on: the
+    // controller state sent afterwards still arrives.
+    void dispatchTable()
+    {
+        QFETCH(QJsonObject, envelope);
+        QFETCH(int, level);
+        QFETCH(QString, line);
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.sim.setState(stateJson({filesetJson(3, "INSTALLED")}));
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        f.sim.sendMessage(envelope);
+        f.sim.pushControllerState();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        QCOMPARE(log.count(LogLevel(level), line), 1);
+        QVERIFY(f.api->socketConnected());
+        QCOMPARE(f.api->filesetIds(), QList<qint64>{3});
+        if (envelope.value("msgType") == "installReq") {
+            QVERIFY(f.sim.receivedOfType("installReq").isEmpty());
+        }
+    }
+
+    void badFramePayloadIsSkipped()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.sim.setState(stateJson({filesetJson(4, "INSTALLED")}));
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        f.sim.sendRaw(encodeFrame("[1,2]"));
+        f.sim.pushControllerState();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        QCOMPARE(log.messages(LogLevel::Severe).filter("Failed to parse message: InvalidMessage: ").size(), 1);
+        QVERIFY(f.api->socketConnected());
+    }
+
+    void negativeLengthClosesAndReconnects()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        f.sim.sendRaw(QByteArray::fromHex("ffffff00") + "{}");
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
+        QCOMPARE(log.count(LogLevel::Severe, "Unreadable frame from zpcld, closing the connection"), 1);
+        QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 1);
+    }
+
+    void tvSessionOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://support.example.test/session/42" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("custom scheme") << "ms-settings:network" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void tvSessionOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        LogCapture log;
+        LinkFixture f;
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        f.sim.requestTvSession(url);
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Info, "Launching TV session request " + url) == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.urlOpener.opened.isEmpty() || !log.messages(LogLevel::Severe).isEmpty(), 5000);
+        QCOMPARE(f.urlOpener.opened, opened ? QStringList{url} : QStringList{});
+        QCOMPARE(log.messages(LogLevel::Severe).filter("Could not open TV session: ").size(), opened ? 0 : 1);
+    }
+
+    void sharedSecretNeverReachesTheLog()
+    {
+        LogCapture log;
+        LinkFixture f;
+        QJsonObject state = stateJson({filesetJson(1, "INSTALLED")});
+        state.insert("mdmSettings", QJsonObject{{"host", "mdm.test"}, {"sharedSecret", "Zq9-very-secret"}});
+        state.insert("inventorySettings", QJsonObject{{"sharedSecret", "Inv-other-secret"}});
+        f.sim.setState(state);
+        f.api->init();
+        QCoro::waitFor(f.api->waitForZpcldConnection());
+        QVERIFY(log.messages(LogLevel::Finest).filter("Received ControllerState: ").size() == 1);
+        QVERIFY(log.messages(LogLevel::Finest).filter("Received ControllerState: ").first().contains("mdm.test"));
+        QVERIFY(!log.containsText("Zq9-very-secret"));
+        QVERIFY(!log.containsText("Inv-other-secret"));
+        QVERIFY(!log.containsText("sharedSecret"));
+    }
+
+    void sendingWhileDisconnected()
+    {
+        LogCapture log;
+        LinkFixture f;
+        QCoro::waitFor(f.api->verifyDevice());
+        QCOMPARE(log.count(LogLevel::Severe, "Cannot send message to zpcld as it is not connected"), 1);
+    }
+
+    void configurationChangeAppliesAtTheNextConnect()
+    {
+        LinkFixture f;
+        ZpcldSimulator other;
+        QVERIFY(other.listen(0));
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        ZpcldAppConfiguration next = f.configuration.configuration;
+        next.kioskPort = other.port();
+        f.configuration.change(next);
+        QVERIFY(f.api->socketConnected());
+        QSignalSpy otherConnects(&other, &ZpcldSimulator::clientConnected);
+        f.sim.dropConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(otherConnects.size() == 1, 5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZpcldConnection)
+#include "tst_zpcld_connection.moc"

@@ -1,0 +1,179 @@
+#include "log_capture.h"
+#include "services/linux/x11_running_applications_channel.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// An X server of its own (Xvfb) and one client acting as window manager and
+// programs: it creates windows, lists them and reads its event queue.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("320x240x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        if (!m_server.waitForReadyRead(15000)) {
+            return;
+        }
+        m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
+        m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_connection) {
+            xcb_disconnect(m_connection);
+        }
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    bool isRunning() const { return m_connection && !xcb_connection_has_error(m_connection); }
+    const QString &name() const { return m_name; }
+
+    quint32 atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const quint32 result = reply->atom;
+        std::free(reply);
+        return result;
+    }
+
+    quint32 createWindow(quint32 pid, const QByteArray &title, const QImage &icon = {})
+    {
+        const quint32 window = xcb_generate_id(m_connection);
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                            1, &pid);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            uint32_t(title.size()), title.constData());
+        if (!icon.isNull()) {
+            QList<quint32> data{quint32(icon.width()), quint32(icon.height())};
+            const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < argb.height(); ++y) {
+                for (int x = 0; x < argb.width(); ++x) {
+                    data.append(argb.pixel(x, y));
+                }
+            }
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
+                                32, uint32_t(data.size()), data.constData());
+        }
+        m_windows.append(window);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
+                            32, uint32_t(m_windows.size()), m_windows.constData());
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    // The windows that received WM_DELETE_WINDOW so far.
+    QList<quint32> deleteRequests()
+    {
+        const quint32 deleteWindow = atom("WM_DELETE_WINDOW");
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->data.data32[0] == deleteWindow) {
+                    m_deleted.append(message->window);
+                }
+            }
+            std::free(event);
+        }
+        return m_deleted;
+    }
+
+private:
+    QProcess m_server;
+    QString m_name;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    QList<quint32> m_windows;
+    QList<quint32> m_deleted;
+};
+
+} // namespace
+
+class TestX11RunningApplications : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsProgramsByProcess()
+    {
+        PrivateDisplay display;
+        QVERIFY(display.isRunning());
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(QColor(0, 128, 255));
+        display.createWindow(4242, "Text Editor", icon);
+        display.createWindow(4242, "Text Editor - second window");
+        display.createWindow(5151, QString::fromUtf8("Übersicht").toUtf8());
+        display.createWindow(777, "The kiosk itself");
+
+        X11RunningApplicationsChannel channel(display.name(), 777);
+        const QVariantList applications = QCoro::waitFor(channel.listRunningApplications());
+        QCOMPARE(applications.size(), 2);
+        const QVariantMap editor = applications.at(0).toMap();
+        QCOMPARE(editor.value(QStringLiteral("pid")).toInt(), 4242);
+        QCOMPARE(editor.value(QStringLiteral("name")).toString(), QStringLiteral("Text Editor"));
+        const QVariantMap overview = applications.at(1).toMap();
+        QCOMPARE(overview.value(QStringLiteral("name")).toString(), QString::fromUtf8("Übersicht"));
+        QVERIFY(!overview.contains(QStringLiteral("iconId")));
+
+        const QByteArray png =
+            QCoro::waitFor(channel.getApplicationIcon(editor.value(QStringLiteral("iconId")).toString()));
+        const QImage decoded = QImage::fromData(png);
+        QCOMPARE(decoded.size(), QSize(16, 16));
+        QCOMPARE(decoded.pixelColor(3, 3), QColor(0, 128, 255));
+        QVERIFY(QCoro::waitFor(channel.getApplicationIcon(QStringLiteral("unknown"))).isEmpty());
+    }
+
+    void quitAsksEveryWindowOfTheProgramToClose()
+    {
+        PrivateDisplay display;
+        QVERIFY(display.isRunning());
+        const quint32 first = display.createWindow(4242, "Editor");
+        const quint32 second = display.createWindow(4242, "Editor 2");
+        display.createWindow(5151, "Other");
+        X11RunningApplicationsChannel channel(display.name(), 1);
+        QCoro::waitFor(channel.quitApplication(4242));
+        QTRY_COMPARE(display.deleteRequests(), QList<quint32>({first, second}));
+    }
+
+    void noWindowListGivesAnEmptyListWithAReason()
+    {
+        PrivateDisplay display;
+        QVERIFY(display.isRunning());
+        LogCapture log;
+        X11RunningApplicationsChannel channel(display.name(), 1);
+        QVERIFY(QCoro::waitFor(channel.listRunningApplications()).isEmpty());
+        QVERIFY(log.containsPrefix(LogLevel::Info, QStringLiteral("[runningApplications] No running applications: "
+                                                                  "the window manager lists no windows")));
+    }
+
+    void noDisplayGivesAnEmptyListWithAReason()
+    {
+        qunsetenv("DISPLAY");
+        LogCapture log;
+        X11RunningApplicationsChannel channel({}, 1);
+        QVERIFY(QCoro::waitFor(channel.listRunningApplications()).isEmpty());
+        QVERIFY(log.contains(LogLevel::Info,
+                             QStringLiteral("[runningApplications] No running applications: no X11 display in this "
+                                            "session")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11RunningApplications)
+#include "tst_x11_running_applications.moc"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Shows the kiosk against the daemon simulator.
+#
+#   scripts/demo.sh
+#
+# Installs what is missing, builds the kiosk and zpcld-sim, starts the
+# simulator with the demo scenario and the kiosk pointed at it. With a
+# display the window opens (close it or press Ctrl+C to end). Without one the
+# kiosk runs on a private Xvfb display, pictures of the screen are saved to
+# build/demo-screenshots/, and the script ends.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+
+bash scripts/install-deps.sh
+cmake --preset native >/dev/null
+cmake --build --preset native -j2 --target kiosk zpcld-sim
+
+work="$here/build/demo"
+shots="$here/build/demo-screenshots"
+mkdir -p "$work" "$shots"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
+export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini"
+export XDG_STATE_HOME="$work/state"
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  exec 3>&- 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The simulator reads commands from a pipe so that the demo can change its state.
+rm -f "$work/sim-commands"
+mkfifo "$work/sim-commands"
+build/native/tools/zpcld-sim/zpcld-sim --port "$port" --scenario tools/zpcld-sim/scenarios/demo.json \
+  <"$work/sim-commands" >"$work/zpcld-sim.log" 2>&1 &
+pids+=($!)
+exec 3>"$work/sim-commands"
+echo "demo: zpcld-sim on 127.0.0.1:$port (log: build/demo/zpcld-sim.log)"
+echo "demo: kiosk log in $XDG_STATE_HOME/Zephrin/kiosk.log"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  build/native/bin/kiosk
+  exit 0
+fi
+
+# No display: a private X server, pictures of what the kiosk shows.
+snap() {
+  sleep "$2"
+  import -display ":$display" -window root "$shots/$1.png"
+  echo "demo: saved build/demo-screenshots/$1.png"
+}
+
+if command -v Xvfb >/dev/null && command -v import >/dev/null; then
+  rm -f "$work/display"
+  Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=$(head -n1 "$work/display")
+  DISPLAY=":$display" build/native/bin/kiosk >"$work/kiosk-console.log" 2>&1 &
+  pids+=($!)
+  snap 1-home-connected 4
+  echo "connected off" >&3
+  snap 2-server-not-connected 2
+  echo "connected on" >&3
+  sleep 1
+  echo "quit" >&3
+  snap 3-client-not-connected 2
+else
+  # Without Xvfb: the Qt Quick test of the shell saves its own pictures.
+  cmake --build --preset native -j2 --target tst_kiosk_ui
+  QT_QPA_PLATFORM=offscreen build/native/kiosk/tests/ui/tst_kiosk_ui >/dev/null
+  cp build/native/screenshots/*.png "$shots/"
+  echo "demo: saved the test's pictures to build/demo-screenshots/"
+fi
+echo "demo: done; pictures in build/demo-screenshots/"
