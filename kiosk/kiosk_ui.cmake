@@ -95,12 +95,20 @@ qt_add_qml_module(kiosk_ui
     src/screens/desktop_home/notification_dialog_handle.h
     src/screens/desktop_home/running_applications_list_model.h
     src/screens/desktop_home/vpp_invites.h
+    src/screens/desktop_home/fileset_list_model.h
+    src/screens/desktop_home/category_list_model.h
+    src/screens/desktop_home/locked_device_modal_state.h
+    src/utils/snack_bar_queue.h
+    src/utils/dialog_handle.h
+    src/utils/check_connection.h
     src/themes/custom_colors.h
     src/themes/desktop_window_manager.h
     src/themes/kiosk_app_state.h
     src/themes/light_theme.h
     src/utils/navigation.h
 )
+
+include(${CMAKE_CURRENT_LIST_DIR}/catalogue.cmake)
 
 qt_add_resources(kiosk_ui kiosk_assets PREFIX "/" FILES ${ZP_ASSET_FILES})
 

@@ -94,26 +94,22 @@ QCoro::Task<bool> KioskUi::start()
     // The shell's home screen: title, tray, connection banner, window.
     m_app->windowManager().setTitle(settings.kioskAppName);
     m_app->tray().setUiSettings(settings, m_app->state().translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
-    connect(&serverApi, &ServerApi::onUpdate, this, &KioskUi::updateConnection);
-    updateConnection();
+    startHomeScreen();
     m_app->windowManager().show();
     co_return true;
 }
 
-void KioskUi::updateConnection()
+void KioskUi::startHomeScreen()
 {
-    if (!m_app) {
-        return;
-    }
-    switch (m_dependencies.serverApi.connectionStatus()) {
-    case ConnectionStatus::connected:
-        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::connected);
-        break;
-    case ConnectionStatus::notConnected:
-        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::notConnected);
-        break;
-    case ConnectionStatus::notConnectedToZPCLD:
-        m_app->homeState().setConnection(DesktopHomeScreenState::Connection::notConnectedToZpcld);
-        break;
-    }
+    DesktopHomeScreenState::Services services;
+    services.serverApi = &m_dependencies.serverApi;
+    services.navigator = &m_app->navigator();
+    // The catalogue and the tray live as long as the application shell.
+    const Translate *translate = &m_app->state().translate();
+    services.translate = [translate](const char *english) { return translate->text(english); };
+    DesktopSystemTray *tray = &m_app->tray();
+    services.setTrayVisible = [tray](bool visible) { tray->setVisible(visible); };
+    OpenUrlService *urlOpener = &m_dependencies.urlOpener;
+    services.openUrl = [urlOpener](const QString &url) { urlOpener->openUrl(url); };
+    m_app->homeState().start(services);
 }

@@ -65,7 +65,7 @@ signals:
     void closed();
 
 private:
-    void updateConnection();
+    void startHomeScreen();
 
     KioskUiDependencies m_dependencies;
     ServiceRegistry m_registry;

@@ -21,23 +21,39 @@ Item {
             required property int index
             readonly property int routeIndex: index + 1
             readonly property bool modal: view.appState.navigator.isModalAt(routeIndex)
-            // A dialog that sets "ownBarrier" fills the view and draws its
+            // A dialog whose item sets "ownBarrier" fills the view, draws its
             // own background and handles clicks beside it.
             readonly property bool ownBarrier: loader.item !== null && loader.item.ownBarrier === true
             anchors.fill: parent
 
+            // Dialog routes may ask for a transparent barrier
+            // ("barrierTransparent") and to close on a click beside them
+            // ("barrierDismissible"); a property "appState" left empty is
+            // filled in with the application state.
+            readonly property var routeProperties: view.appState.navigator.propertiesAt(routeIndex)
             Rectangle {
                 anchors.fill: parent
                 visible: route.modal && !route.ownBarrier
-                color: "#80000000"
-                MouseArea { anchors.fill: parent }
+                color: route.routeProperties.barrierTransparent === true ? "transparent" : "#80000000"
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        if (route.routeProperties.barrierDismissible === true
+                                && route.routeIndex === view.appState.navigator.depth - 1)
+                            view.appState.navigator.pop()
+                    }
+                }
             }
             Loader {
                 id: loader
                 anchors.fill: !route.modal || route.ownBarrier ? parent : undefined
                 anchors.centerIn: route.modal && !route.ownBarrier ? parent : undefined
-                Component.onCompleted: setSource(view.appState.navigator.componentAt(parent.routeIndex),
-                                                 view.appState.navigator.propertiesAt(parent.routeIndex))
+                Component.onCompleted: {
+                    const properties = route.routeProperties
+                    if ("appState" in properties && !properties.appState)
+                        properties.appState = view.appState
+                    setSource(view.appState.navigator.componentAt(route.routeIndex), properties)
+                }
             }
         }
     }

@@ -1,37 +1,92 @@
 import QtQuick
+import QtQuick.Controls
 import Kiosk
 
-// The home screen: the top bar with the logo and, while the connection is
-// incomplete, the connection banner above the content.
+// The home screen: top bar above a split view of the sidebar (categories,
+// "Restart required", "Device Info") and the card grid.
 Rectangle {
     id: home
 
     required property KioskAppState appState
     required property DesktopHomeScreenState state
 
+    readonly property var routeNames: appState.navigator.routeNames
+    readonly property bool lockedModalOnTop: routeNames.length > 0 && routeNames[routeNames.length - 1] === "lockedDeviceModalRoute"
+    property real lastWidth: 0
+
     objectName: "desktopHomeScreen"
     color: appState.theme.background
 
-    Column {
-        anchors { fill: parent; margins: 24 }
-        spacing: 16
+    Component.onCompleted: Qt.callLater(function() { home.state.firstFrameDrawn() })
 
-        Item {
-            objectName: "topBar"
-            width: parent.width
-            height: 42
-            Logo {
+    onWidthChanged: {
+        if (lastWidth > 0 && width > 0 && width !== lastWidth)
+            sidebar.SplitView.preferredWidth = Math.max(256, sidebar.width * width / lastWidth)
+        lastWidth = width
+    }
+
+    Item {
+        anchors { fill: parent; leftMargin: 16; rightMargin: 8; topMargin: 8 }
+        visible: !home.lockedModalOnTop
+
+        DesktopTopBar {
+            id: topBar
+            anchors { left: parent.left; right: parent.right; top: parent.top; rightMargin: 16 }
+            appState: home.appState
+            state: home.state
+        }
+
+        SplitView {
+            id: split
+            objectName: "homeSplitView"
+            anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: parent.bottom; topMargin: 8 }
+            orientation: Qt.Horizontal
+            handle: Rectangle {
+                implicitWidth: 2
+                color: SplitHandle.pressed || SplitHandle.hovered ? home.appState.theme.primary : "#c6c6c6"
+            }
+
+            DesktopHomeSidebar {
+                id: sidebar
+                SplitView.preferredWidth: 256
+                SplitView.minimumWidth: 256
                 appState: home.appState
-                logoHeight: 42
-                anchors.verticalCenter: parent.verticalCenter
+                state: home.state
+            }
+
+            Item {
+                id: listArea
+                SplitView.minimumWidth: home.width / 2
+                SplitView.fillWidth: true
+
+                NoConnectionMessage {
+                    id: banner
+                    anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 16; rightMargin: 24 }
+                    visible: home.state.showConnectionBanner
+                    height: visible ? implicitHeight : 0
+                    appState: home.appState
+                    clientConnectionFailed: home.state.clientConnectionFailed
+                }
+                FailedToLoadData {
+                    anchors.centerIn: parent
+                    visible: home.state.failedToLoad && !home.state.loading
+                    appState: home.appState
+                    clientConnectionFailed: home.state.clientConnectionFailed
+                }
+                FilesetsList {
+                    visible: !home.state.failedToLoad || home.state.loading
+                    anchors { left: parent.left; right: parent.right; top: banner.bottom; bottom: parent.bottom; leftMargin: 16; topMargin: banner.visible ? 8 : 0 }
+                    appState: home.appState
+                    state: home.state
+                }
             }
         }
+    }
 
-        NoConnectionMessage {
-            width: parent.width
-            visible: home.state.showConnectionBanner
-            appState: home.appState
-            clientConnectionFailed: home.state.clientConnectionFailed
-        }
+    SnackBarHost {
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
+        appState: home.appState
+        snackBars: home.state.snackBars
+        z: 10
     }
 }

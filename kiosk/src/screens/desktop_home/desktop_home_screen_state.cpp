@@ -1,15 +1,616 @@
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
-DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
-    : QObject(parent)
+#include "api/desktop/server_api_exception.h"
+#include "screens/desktop_home/fileset_grid_columns.h"
+#include "screens/desktop_home/locked_device_modal_state.h"
+#include "utils/check_connection.h"
+#include "utils/dialog_handle.h"
+#include "utils/fileset_filters.h"
+#include "utils/logging/logging.h"
+#include "utils/navigation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+struct TypeOption {
+    FilesetType type;
+    const char *label;
+    const char *icon;
+};
+
+TypeOption typeOption(FilesetType type)
 {
+    switch (type) {
+    case FilesetType::update: return {type, QT_TRANSLATE_NOOP("Kiosk", "Updates"), "update-now"};
+    case FilesetType::app: return {type, QT_TRANSLATE_NOOP("Kiosk", "Apps"), "application"};
+    case FilesetType::book: return {type, QT_TRANSLATE_NOOP("Kiosk", "Books"), "notebook"};
+    case FilesetType::profile: return {type, QT_TRANSLATE_NOOP("Kiosk", "Profiles"), "user--settings"};
+    case FilesetType::all: break;
+    }
+    return {FilesetType::all, QT_TRANSLATE_NOOP("Kiosk", "All Types"), "list--boxes"};
 }
 
-void DesktopHomeScreenState::setConnection(Connection connection)
+QString withTitle(QString text, const QString &title)
 {
-    if (connection == m_connection) {
+    return text.replace(QStringLiteral("{title}"), title);
+}
+
+} // namespace
+
+DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
+    : QObject(parent)
+    , m_log(getPrefixLogger(QStringLiteral("[Desktop Home Screen] ")))
+    , m_categoryList(m_filters)
+{
+    m_rerenderer = makeSubscriber([this] { rerender(); });
+    m_filters.addSubscriber(m_rerenderer);
+    m_restartTimer.setInterval(std::chrono::seconds(1));
+    m_invitationTimer.setInterval(std::chrono::seconds(30));
+    connect(&m_restartTimer, &QTimer::timeout, this, [this] {
+        updateConnection();
+        checkRestartDeadline();
+    });
+    connect(&m_invitationTimer, &QTimer::timeout, this, [this] { checkInvitations(false); });
+}
+
+DesktopHomeScreenState::~DesktopHomeScreenState()
+{
+    m_restartTimer.stop();
+    m_invitationTimer.stop();
+    m_searchDebounce.dispose();
+    if (m_api) {
+        disconnect(m_api, nullptr, this, nullptr);
+    }
+    if (m_navigator) {
+        disconnect(m_navigator, nullptr, this, nullptr);
+    }
+    if (m_cancelToken) {
+        m_cancelToken->cancel();
+    }
+    if (m_invitationToken) {
+        m_invitationToken->cancel();
+    }
+    m_filters.removeSubscriber(m_rerenderer);
+}
+
+void DesktopHomeScreenState::start(Services services)
+{
+    m_services = std::move(services);
+    m_api = m_services.serverApi;
+    m_navigator = m_services.navigator;
+    m_searchDebounce.setDelay(m_services.timing.searchDebounce);
+    m_snackBars.setDurations(m_services.timing.snackBars);
+    m_restartTimer.setInterval(m_services.timing.restartCheck);
+    m_invitationTimer.setInterval(m_services.timing.invitationCheck);
+    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
+    m_list.setTranslator([this](const char *english) { return text(english); });
+    if (m_navigator) {
+        connect(m_navigator, &Navigator::routesChanged, this, &DesktopHomeScreenState::onRoutesChanged);
+    }
+    if (!m_api || !m_navigator) {
+        m_log.w(QStringLiteral("Started without a daemon link"));
         return;
     }
-    m_connection = connection;
-    emit connectionChanged();
+    m_cancelToken = m_api->newCancelToken();
+    m_reporter = std::make_unique<FilesetStatusReporter>(*m_api, *m_navigator, m_snackBars,
+                                                         [this](const char *english) { return text(english); });
+    updateConnection();
+    // The one-second tick also re-reads the connection for the banner and
+    // the action buttons; it checks the restart deadline once a restart
+    // status has arrived (until then there is no deadline).
+    m_restartTimer.start();
+    setUpAsync();
+}
+
+QCoro::Task<> DesktopHomeScreenState::setUpAsync()
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    if (m_services.sessionHooks) {
+        m_services.sessionHooks->setUpLocalNotifications();
+    }
+    connect(m_api, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
+        updateConnection();
+        if (update == ServerUpdate::appList) {
+            getFilesets();
+        } else if (m_services.sessionHooks) {
+            m_services.sessionHooks->startNotificationUpdate();
+        }
+    });
+    if (m_services.sessionHooks) {
+        m_services.sessionHooks->startNotificationUpdate();
+    }
+    try {
+        RebootStatus status = co_await m_api->getRebootStatus();
+        if (!self) {
+            co_return;
+        }
+        applyRebootStatus(status);
+    } catch (const ServerApiException &error) {
+        if (!self) {
+            co_return;
+        }
+        m_log.w(QStringLiteral("Cannot read the restart status: ") + error.text());
+    }
+    connect(m_api, &ServerApi::onReboot, this, &DesktopHomeScreenState::applyRebootStatus);
+}
+
+void DesktopHomeScreenState::firstFrameDrawn()
+{
+    if (m_firstFrameSeen || !m_api) {
+        return;
+    }
+    m_firstFrameSeen = true;
+    getFilesets();
+    checkInvitations(true);
+    m_invitationTimer.start();
+}
+
+void DesktopHomeScreenState::refresh()
+{
+    if (m_api) {
+        getFilesets();
+    }
+}
+
+QCoro::Task<> DesktopHomeScreenState::getFilesets()
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    try {
+        co_await fetchFilesets();
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Fetching the filesets failed"), error);
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    updateTrayVisibility();
+}
+
+QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    m_loading = true;
+    m_failedToFetchData = false;
+    emit loadingChanged();
+
+    std::exception_ptr otherFailure;
+    try {
+        QList<FilesetModel> filesets = co_await m_api->getFilesetsList(m_cancelToken);
+        if (!self) {
+            co_return;
+        }
+        QList<FilesetCategoryModel> categories = co_await m_api->getCategories();
+        if (!self) {
+            co_return;
+        }
+        sortNotInstalledUpdatesToTheTop(filesets);
+        m_filters.typeFilter.resetAvailableOptions();
+        for (const FilesetModel &fileset : std::as_const(filesets)) {
+            m_filters.typeFilter.addAvailableOption(fileset.type);
+        }
+        m_failedToFetchData = false;
+        m_filesets = std::move(filesets);
+        m_categories = trimCategories(categories, m_filesets);
+        m_categoryList.setCategories(m_categories);
+        rerender();
+        if (m_filters.areNotEmpty()) {
+            m_filters.resetUnavailableFilters();
+            const std::optional<FilesetCategoryModel> &selected = m_filters.categoryFilter.value();
+            if (!m_categories || !selected || !m_categories->usedCategories.contains(selected->id)) {
+                m_filters.categoryFilter.reset();
+            } else if (const FilesetCategoryModel *fresh = m_categories->usedCategories.find(selected->id);
+                       !(*fresh == *selected)) {
+                // Keep the selection on the record of the new tree.
+                m_filters.categoryFilter.set(*fresh);
+            }
+        }
+        for (const FilesetModel &fileset : std::as_const(m_filesets)) {
+            m_reporter->reportFilesetStatus(fileset);
+        }
+        hideLockedModal();
+    } catch (const ServerApiCancelledException &) {
+    } catch (const ServerApiDeviceLockedException &) {
+        if (self) {
+            showLockedModal();
+        }
+    } catch (const ServerApiException &error) {
+        if (self) {
+            m_log.w(QStringLiteral("Failed to fetch the filesets: ") + error.text());
+            m_failedToFetchData = true;
+            m_categoryList.setCategories(std::nullopt);
+        }
+    } catch (...) {
+        otherFailure = std::current_exception();
+    }
+    if (self) {
+        m_loading = false;
+        updateConnection();
+        emit loadingChanged();
+        emit fetchFinished();
+    }
+    if (otherFailure) {
+        std::rethrow_exception(otherFailure);
+    }
+}
+
+void DesktopHomeScreenState::rerender()
+{
+    const FilesetCategories *categories = m_categories ? &*m_categories : nullptr;
+    const int before = m_list.count();
+    m_list.setFilesets(getFilteredFilesets(m_filesets, m_filters, categories));
+    if (before != m_list.count()) {
+        emit itemCountChanged();
+    }
+    emit filtersChanged();
+}
+
+void DesktopHomeScreenState::updateTrayVisibility()
+{
+    if (!m_services.setTrayVisible || !m_api) {
+        return;
+    }
+    const std::optional<ControllerState> &state = m_api->controllerState();
+    const bool enrolled = !state || state->enrolled.value_or(true);
+    const bool locked = m_api->deviceLockedState() && m_api->deviceLockedState()->locked;
+    const bool missing = state && state->trackingState == TrackingState::missing;
+    m_services.setTrayVisible(enrolled && (!m_filesets.isEmpty() || locked || missing));
+}
+
+bool DesktopHomeScreenState::isConnected() const
+{
+    return m_api && m_api->connectionStatus() == ConnectionStatus::connected;
+}
+
+void DesktopHomeScreenState::updateConnection()
+{
+    Connection connection = Connection::notConnectedToZpcld;
+    bool banner = true;
+    if (m_api) {
+        const ConnectionStatus status = m_api->connectionStatus();
+        const std::optional<ControllerState> &state = m_api->controllerState();
+        const bool enrolled = !state || state->enrolled.value_or(true);
+        banner = !(status == ConnectionStatus::connected && enrolled);
+        if (state && !enrolled) {
+            connection = Connection::notConnected;
+        } else {
+            connection = status == ConnectionStatus::connected ? Connection::connected
+                : status == ConnectionStatus::notConnected     ? Connection::notConnected
+                                                               : Connection::notConnectedToZpcld;
+        }
+    }
+    m_list.setConnected(isConnected());
+    if (connection != m_connection || banner != m_showBanner) {
+        m_connection = connection;
+        m_showBanner = banner;
+        emit connectionChanged();
+    }
+}
+
+QString DesktopHomeScreenState::text(const char *english) const
+{
+    return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);
+}
+
+int DesktopHomeScreenState::gridColumns(qreal availableWidth) const
+{
+    return filesetGridColumns(availableWidth).columns;
+}
+
+qreal DesktopHomeScreenState::gridMaxWidth(qreal availableWidth) const
+{
+    const qreal max = filesetGridColumns(availableWidth).maxWidth;
+    return std::isinf(max) ? availableWidth : max;
+}
+
+QString DesktopHomeScreenState::titleOf(qint64 revisionId) const
+{
+    const FilesetModel *fileset = m_list.fileset(revisionId);
+    return fileset ? fileset->title : QString();
+}
+
+// --- Filters ---------------------------------------------------------------
+
+QVariantList DesktopHomeScreenState::typeOptions() const
+{
+    QVariantList options;
+    QList<FilesetType> types{FilesetType::all};
+    types.append(sortTypes(m_filters.typeFilter.availableOptions()));
+    for (FilesetType type : types) {
+        const TypeOption option = typeOption(type);
+        options.append(QVariantMap{{QStringLiteral("value"), filesetTypeName(type)},
+                                   {QStringLiteral("label"), text(option.label)},
+                                   {QStringLiteral("icon"), QString::fromLatin1(option.icon)}});
+    }
+    return options;
+}
+
+int DesktopHomeScreenState::typeIndex() const
+{
+    const std::optional<FilesetType> &type = m_filters.typeFilter.value();
+    if (!type) {
+        return 0;
+    }
+    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
+    const qsizetype index = sorted.indexOf(*type);
+    return index < 0 ? 0 : static_cast<int>(index) + 1;
+}
+
+void DesktopHomeScreenState::setTypeFilter(int index)
+{
+    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
+    if (index <= 0 || index > sorted.size()) {
+        m_filters.typeFilter.set(std::nullopt);
+    } else {
+        m_filters.typeFilter.set(sorted.at(index - 1));
+    }
+}
+
+void DesktopHomeScreenState::setStatusFilter(int index)
+{
+    if (index == 1) {
+        m_filters.statusFilter.set(FilterStatus::installed);
+    } else if (index == 2) {
+        m_filters.statusFilter.set(FilterStatus::notInstalled);
+    } else {
+        m_filters.statusFilter.set(std::nullopt);
+    }
+}
+
+void DesktopHomeScreenState::searchTextEdited(const QString &text)
+{
+    m_searchDebounce.call([this, text] { m_filters.searchFilter.set(text); });
+}
+
+void DesktopHomeScreenState::clearSearch()
+{
+    m_searchDebounce.dispose();
+    m_filters.searchFilter.set(QString());
+}
+
+// --- Actions ---------------------------------------------------------------
+
+bool DesktopHomeScreenState::ensureConnected()
+{
+    if (!m_api || !m_navigator) {
+        return false;
+    }
+    return checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, [] {});
+}
+
+void DesktopHomeScreenState::runAction(const std::function<void()> &action)
+{
+    if (m_api && m_navigator) {
+        checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, action);
+    }
+}
+
+void DesktopHomeScreenState::install(qint64 revisionId)
+{
+    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::install); });
+}
+
+void DesktopHomeScreenState::reinstall(qint64 revisionId)
+{
+    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::reinstall); });
+}
+
+void DesktopHomeScreenState::uninstall(qint64 revisionId)
+{
+    runAction([this, revisionId] { confirmAndUninstall(revisionId); });
+}
+
+void DesktopHomeScreenState::splitAction(qint64 revisionId, const QString &kind)
+{
+    if (kind == QStringLiteral("reinstall")) {
+        reinstall(revisionId);
+        return;
+    }
+    const FilesetModel *fileset = m_list.fileset(revisionId);
+    if (kind == QStringLiteral("goToAppStore") && fileset && fileset->itunesStoreUrl) {
+        const QString url = *fileset->itunesStoreUrl;
+        runAction([this, url] {
+            if (m_services.openUrl) {
+                m_services.openUrl(url);
+            }
+        });
+    }
+}
+
+QCoro::Task<> DesktopHomeScreenState::installOrReinstall(qint64 revisionId, InstallMode mode)
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    const QString title = titleOf(revisionId);
+    m_list.setActionStatus(revisionId, FilesetStatus::installationRequestSent);
+    try {
+        if (mode == InstallMode::install) {
+            co_await m_api->installFileset(revisionId);
+        } else {
+            co_await m_api->reinstallFileset(revisionId);
+        }
+    } catch (const ServerApiDeviceLockedException &) {
+        if (self) {
+            showLockedModal();
+        }
+        co_return;
+    } catch (const ServerApiException &error) {
+        if (!self) {
+            co_return;
+        }
+        m_log.w(QStringLiteral("Installation request failed: ") + error.text());
+        m_list.setActionStatus(revisionId, FilesetStatus::notInstalled);
+        m_snackBars.showSnackBar(withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator")), title),
+                                 SnackBarType::error);
+        co_return;
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Installation request failed"), error);
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_list.setActionStatus(revisionId, FilesetStatus::pendingInstallation);
+    m_snackBars.showSnackBar(text(QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested")), SnackBarType::success);
+}
+
+QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    const QString title = titleOf(revisionId);
+    DialogOptions options;
+    options.routeName = QStringLiteral("confirmUninstallation");
+    options.component = QUrl(QStringLiteral("qrc:/Kiosk/ConfirmUninstallDialog.qml"));
+    options.properties = {
+        {QStringLiteral("home"), QVariant::fromValue(this)},
+        {QStringLiteral("titleText"), withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstall {title}")), title)},
+        {QStringLiteral("questionText"),
+         withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Are you sure you want to uninstall {title}?")), title)},
+    };
+    const QVariant answer = co_await showDialog(m_navigator, options);
+    if (!self || !answer.toBool()) {
+        co_return;
+    }
+    m_list.setActionStatus(revisionId, FilesetStatus::uninstallationRequestSent);
+    try {
+        co_await m_api->uninstallFileset(revisionId);
+    } catch (const ServerApiDeviceLockedException &) {
+        if (self) {
+            showLockedModal();
+        }
+        co_return;
+    } catch (const ServerApiException &error) {
+        if (!self) {
+            co_return;
+        }
+        m_log.w(QStringLiteral("Uninstallation request failed: ") + error.text());
+        m_list.setActionStatus(revisionId, FilesetStatus::installed);
+        m_snackBars.showSnackBar(withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator")), title),
+                                 SnackBarType::error);
+        co_return;
+    } catch (const std::exception &error) {
+        if (self) {
+            m_log.e(QStringLiteral("Uninstallation request failed"), error);
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_list.setActionStatus(revisionId, FilesetStatus::pendingUninstallation);
+    m_snackBars.showSnackBar(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested")), SnackBarType::success);
+}
+
+// --- Navigation --------------------------------------------------------------
+
+void DesktopHomeScreenState::openDetails(qint64 revisionId)
+{
+    if (!m_navigator || m_services.detailsPage.isEmpty()) {
+        m_log.i(QStringLiteral("No details page for fileset ") + QString::number(revisionId));
+        return;
+    }
+    m_navigator->push(QStringLiteral("filesetDetails"), m_services.detailsPage,
+                      {{QStringLiteral("revisionId"), revisionId}});
+}
+
+void DesktopHomeScreenState::openDeviceInfo()
+{
+    if (!m_navigator || m_services.informationPage.isEmpty()) {
+        m_log.i(QStringLiteral("No information page"));
+        return;
+    }
+    m_navigator->push(QStringLiteral("information"), m_services.informationPage);
+}
+
+void DesktopHomeScreenState::onRoutesChanged()
+{
+    const int depth = m_navigator->depth();
+    // didPopNext: a full page above the home screen was closed.
+    if (depth == 1 && m_topWasPage) {
+        refresh();
+    }
+    m_topWasPage = depth == 2 && !m_navigator->isModalAt(1);
+}
+
+void DesktopHomeScreenState::showLockedModal()
+{
+    if (!m_navigator || !m_api) {
+        return;
+    }
+    redirectToHomeScreen(m_navigator);
+    const std::optional<ControllerState> &state = m_api->controllerState();
+    const bool missing = state && state->trackingState == TrackingState::missing;
+    if (getCurrentRoute(m_navigator) == lockedDeviceModalRoute) {
+        return;
+    }
+    auto *content = new LockedDeviceModalState(*m_api, missing);
+    content->setPhoneOpener(m_services.openUrl);
+    DialogOptions options;
+    options.routeName = missing ? missingDeviceModalRoute : lockedDeviceModalRoute;
+    options.component = QUrl(QStringLiteral("qrc:/Kiosk/DesktopLockedDeviceModalContent.qml"));
+    options.properties = {{QStringLiteral("modalState"), QVariant::fromValue(content)}};
+    options.barrierDismissible = false;
+    content->setParent(openDialog(*m_navigator, options));
+}
+
+void DesktopHomeScreenState::hideLockedModal()
+{
+    while (m_navigator) {
+        const std::optional<QString> top = getCurrentRoute(m_navigator);
+        if (top != lockedDeviceModalRoute && top != missingDeviceModalRoute) {
+            break;
+        }
+        m_navigator->pop();
+    }
+}
+
+// --- Session seams -----------------------------------------------------------
+
+void DesktopHomeScreenState::applyRebootStatus(const RebootStatus &status)
+{
+    const bool changed = !(status == m_rebootStatus);
+    m_rebootStatus = status;
+    if (changed) {
+        emit rebootStatusChanged();
+    }
+    if (m_services.sessionHooks) {
+        m_services.sessionHooks->applyRebootStatus(status);
+    }
+}
+
+void DesktopHomeScreenState::openRestartModal()
+{
+    if (m_services.sessionHooks) {
+        m_services.sessionHooks->openRestartModal(m_rebootStatus);
+    }
+}
+
+void DesktopHomeScreenState::checkRestartDeadline()
+{
+    if (!m_services.sessionHooks) {
+        return;
+    }
+    if (m_rebootStatus.pastDeadline(QDateTime::currentMSecsSinceEpoch())
+        && !m_services.sessionHooks->isRestartModalShown()) {
+        m_services.sessionHooks->openRestartModal(m_rebootStatus);
+    }
+}
+
+void DesktopHomeScreenState::checkInvitations(bool showWhenHidden)
+{
+    if (!m_api || !m_services.sessionHooks) {
+        return;
+    }
+    if (m_invitationToken) {
+        m_invitationToken->cancel();
+    }
+    m_invitationToken = m_api->newCancelToken();
+    m_services.sessionHooks->checkForInvitations(m_invitationToken, showWhenHidden);
 }

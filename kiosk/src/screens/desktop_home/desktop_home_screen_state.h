@@ -1,31 +1,190 @@
 #pragma once
 
+#include "api/desktop/server_api.h"
+#include "screens/desktop_home/category_list_model.h"
+#include "screens/desktop_home/fileset_categories.h"
+#include "screens/desktop_home/fileset_list_model.h"
+#include "screens/desktop_home/home_session_hooks.h"
+#include "utils/debounce.h"
+#include "utils/fileset_status_reporter.h"
+#include "utils/search_and_filter.h"
+#include "utils/snack_bar_queue.h"
+#include "utils/logging/prefix_logger.h"
+
+#include <QCoro/QCoroTask>
+
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The home screen's state as far as the frame needs it: whether the
-// connection banner is shown and which text it carries.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Navigator;
+
+// The home screen's state: fetches the catalogue, keeps it sorted and
+// trimmed, filters it into the grid's model, runs the fileset actions,
+// reports finished installations, shows and hides the locked/missing-device
+// modal and decides the tray icon's visibility. QML only binds to it.
 class DesktopHomeScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the application start")
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool failedToLoad READ failedToLoad NOTIFY loadingChanged)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
+    Q_PROPERTY(FilesetListModel *filesets READ filesetModel CONSTANT)
+    Q_PROPERTY(CategoryListModel *categories READ categoryModel CONSTANT)
+    Q_PROPERTY(SnackBarQueue *snackBars READ snackBars CONSTANT)
+    Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY filtersChanged)
+    Q_PROPERTY(int typeIndex READ typeIndex NOTIFY filtersChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY filtersChanged)
+    Q_PROPERTY(bool searchNotEmpty READ searchNotEmpty NOTIFY filtersChanged)
     Q_PROPERTY(bool showConnectionBanner READ showConnectionBanner NOTIFY connectionChanged)
     Q_PROPERTY(bool clientConnectionFailed READ clientConnectionFailed NOTIFY connectionChanged)
+    Q_PROPERTY(bool serverConnectionMessage READ serverConnectionMessage NOTIFY connectionChanged)
+    Q_PROPERTY(bool restartRequired READ restartRequired NOTIFY rebootStatusChanged)
 
 public:
     enum class Connection { connected, notConnected, notConnectedToZpcld };
 
+    struct Timing {
+        std::chrono::milliseconds searchDebounce = Debounce::defaultDelay;
+        SnackBarQueue::Durations snackBars;
+        std::chrono::milliseconds restartCheck{std::chrono::seconds(1)};
+        std::chrono::milliseconds invitationCheck{std::chrono::seconds(30)};
+    };
+
+    // Everything the screen needs; all of it outlives the state.
+    struct Services {
+        ServerApi *serverApi = nullptr;
+        Navigator *navigator = nullptr;
+        // Texts of the "Kiosk" catalogue in the current language; none: English.
+        std::function<QString(const char *)> translate;
+        std::function<void(bool visible)> setTrayVisible;
+        std::function<void(const QString &url)> openUrl;
+        HomeSessionHooks *sessionHooks = nullptr;
+        // The pages the screen pushes (they receive "revisionId" / nothing).
+        QUrl detailsPage;
+        QUrl informationPage;
+        Timing timing;
+    };
+
     explicit DesktopHomeScreenState(QObject *parent = nullptr);
+    ~DesktopHomeScreenState() override;
 
-    void setConnection(Connection connection);
+    // Set-up: subscriptions, the asynchronous set-up and the timers. Without
+    // a daemon link the screen stays empty and not connected.
+    void start(Services services);
+
+    // After the first frame: the first fetch and invitation check, and the
+    // 30-second invitation timer. Only the first call counts.
+    Q_INVOKABLE void firstFrameDrawn();
+    // getFilesets: fetch, then the tray icon's visibility.
+    QCoro::Task<> getFilesets();
+    Q_INVOKABLE void refresh();
+
+    Q_INVOKABLE void install(qint64 revisionId);
+    Q_INVOKABLE void reinstall(qint64 revisionId);
+    Q_INVOKABLE void uninstall(qint64 revisionId);
+    Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind);
+    Q_INVOKABLE void openDetails(qint64 revisionId);
+    Q_INVOKABLE void openDeviceInfo();
+    Q_INVOKABLE void openRestartModal();
+    // checkConnection for a view's own action: true when connected, else
+    // the connection dialog opens.
+    Q_INVOKABLE bool ensureConnected();
+
+    Q_INVOKABLE void setTypeFilter(int index);
+    Q_INVOKABLE void setStatusFilter(int index);
+    Q_INVOKABLE void searchTextEdited(const QString &text);
+    Q_INVOKABLE void clearSearch();
+    // The card grid's column table.
+    Q_INVOKABLE int gridColumns(qreal availableWidth) const;
+    Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const;
+
+    void showLockedModal();
+    void hideLockedModal();
+
+    bool loading() const { return m_loading; }
+    bool failedToLoad() const { return m_failedToFetchData; }
+    int itemCount() const { return m_list.count(); }
+    FilesetListModel *filesetModel() { return &m_list; }
+    CategoryListModel *categoryModel() { return &m_categoryList; }
+    SnackBarQueue *snackBars() { return &m_snackBars; }
+    QVariantList typeOptions() const;
+    int typeIndex() const;
+    QString searchText() const { return m_filters.searchFilter.value().value_or(QString()); }
+    bool searchNotEmpty() const { return m_filters.searchFilter.isNotEmpty(); }
+    SearchAndFilter &filters() { return m_filters; }
+    const QList<FilesetModel> &allFilesets() const { return m_filesets; }
+    const std::optional<FilesetCategories> &categoriesTree() const { return m_categories; }
+    FilesetStatusReporter *reporter() const { return m_reporter.get(); }
+
     Connection connection() const { return m_connection; }
-
-    bool showConnectionBanner() const { return m_connection != Connection::connected; }
+    bool showConnectionBanner() const { return m_showBanner; }
     bool clientConnectionFailed() const { return m_connection == Connection::notConnectedToZpcld; }
+    bool serverConnectionMessage() const { return !clientConnectionFailed(); }
+    const RebootStatus &lastRebootStatus() const { return m_rebootStatus; }
+    bool restartRequired() const { return m_rebootStatus.shouldReboot.value_or(false); }
 
 signals:
+    void loadingChanged();
+    void itemCountChanged();
+    void filtersChanged();
     void connectionChanged();
+    void rebootStatusChanged();
+    // A fetch ended (successfully or not) and the screen shows its result.
+    void fetchFinished();
 
 private:
+    enum class InstallMode { install, reinstall };
+
+    QCoro::Task<> fetchFilesets();
+    QCoro::Task<> setUpAsync();
+    QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
+    QCoro::Task<> confirmAndUninstall(qint64 revisionId);
+    void rerender();
+    void updateConnection();
+    void updateTrayVisibility();
+    void applyRebootStatus(const RebootStatus &status);
+    void checkRestartDeadline();
+    void checkInvitations(bool showWhenHidden);
+    void onRoutesChanged();
+    QString text(const char *english) const;
+    bool isConnected() const;
+    QString titleOf(qint64 revisionId) const;
+    void runAction(const std::function<void()> &action);
+
+    Services m_services;
+    ServerApi *m_api = nullptr;
+    QPointer<Navigator> m_navigator;
+    PrefixLogger m_log;
+    CancelTokenPtr m_cancelToken;
+    CancelTokenPtr m_invitationToken;
+    SearchAndFilter m_filters;
+    Subscriber m_rerenderer;
+    FilesetListModel m_list;
+    CategoryListModel m_categoryList;
+    SnackBarQueue m_snackBars;
+    Debounce m_searchDebounce;
+    std::unique_ptr<FilesetStatusReporter> m_reporter;
+
+    bool m_loading = false;
+    bool m_failedToFetchData = false;
+    QList<FilesetModel> m_filesets;
+    std::optional<FilesetCategories> m_categories;
+
     Connection m_connection = Connection::notConnectedToZpcld;
+    bool m_showBanner = true;
+    RebootStatus m_rebootStatus;
+    QTimer m_restartTimer;
+    QTimer m_invitationTimer;
+    bool m_firstFrameSeen = false;
+    bool m_topWasPage = false;
 };

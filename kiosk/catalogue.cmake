@@ -1,0 +1,74 @@
+# The catalogue: home screen, category tree, search and filters, fileset
+# actions, status reporting and the shared display elements. Included from
+# kiosk_ui.cmake after the kiosk_ui target exists.
+
+# Pure logic: Qt Core only.
+target_sources(kiosk_core PRIVATE
+  src/utils/subscribers_utils.cpp
+  src/utils/search_and_filter.cpp
+  src/utils/fileset_filters.cpp
+  src/utils/debounce.cpp
+  src/utils/problem_messages.cpp
+  src/utils/fileset_report.cpp
+  src/screens/desktop_home/fileset_categories.cpp
+  src/screens/desktop_home/fileset_action_status.cpp
+)
+
+target_include_directories(kiosk_ui PRIVATE src/widgets)
+target_sources(kiosk_ui PRIVATE
+  src/utils/html_text.cpp
+  src/utils/snack_bar_queue.h
+  src/utils/snack_bar_queue.cpp
+  src/utils/dialog_handle.h
+  src/utils/dialog_handle.cpp
+  src/utils/check_connection.h
+  src/utils/check_connection.cpp
+  src/utils/fileset_status_reporter.cpp
+  src/screens/desktop_home/fileset_list_model.h
+  src/screens/desktop_home/fileset_list_model.cpp
+  src/screens/desktop_home/category_list_model.h
+  src/screens/desktop_home/category_list_model.cpp
+  src/screens/desktop_home/locked_device_modal_state.h
+  src/screens/desktop_home/locked_device_modal_state.cpp
+)
+
+set(catalogue_qml_files
+  src/widgets/BorderedBox.qml
+  src/widgets/ColumnGrid.qml
+  src/widgets/CustomNetworkImage.qml
+  src/widgets/CustomScrollbar.qml
+  src/widgets/DialogTitle.qml
+  src/widgets/ElevatedBox.qml
+  src/widgets/FailedToLoadData.qml
+  src/widgets/IconButton.qml
+  src/widgets/LoadingContainer.qml
+  src/widgets/OverflowingText.qml
+  src/widgets/ShimmerWrapper.qml
+  src/widgets/TooltipWrapper.qml
+  src/screens/desktop_home/CategoryLabel.qml
+  src/screens/desktop_home/ConfirmUninstallDialog.qml
+  src/screens/desktop_home/ConnectionErrorModal.qml
+  src/screens/desktop_home/DesktopCategoryAccordion.qml
+  src/screens/desktop_home/DesktopHomeSidebar.qml
+  src/screens/desktop_home/DesktopLockedDeviceModalContent.qml
+  src/screens/desktop_home/DesktopTopBar.qml
+  src/screens/desktop_home/DialogButton.qml
+  src/screens/desktop_home/DialogFrame.qml
+  src/screens/desktop_home/FilesetAction.qml
+  src/screens/desktop_home/FilesetActions.qml
+  src/screens/desktop_home/FilesetItem.qml
+  src/screens/desktop_home/FilesetsList.qml
+  src/screens/desktop_home/FilterDropDown.qml
+  src/screens/desktop_home/HintIcon.qml
+  src/screens/desktop_home/InstallationFailedModal.qml
+  src/screens/desktop_home/SearchField.qml
+  src/screens/desktop_home/SidebarEntry.qml
+  src/screens/desktop_home/SnackBarHost.qml
+  src/screens/desktop_home/SplitButton.qml
+  src/screens/desktop_home/VppLicenseNeededModal.qml
+)
+foreach(qml ${catalogue_qml_files})
+  get_filename_component(qml_name ${qml} NAME)
+  set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
+endforeach()
+qt_target_qml_sources(kiosk_ui QML_FILES ${catalogue_qml_files})

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Kiosk
+
+// "Uninstall {title}": answers true when confirmed (while connected).
+DialogFrame {
+    id: root
+
+    property DesktopHomeScreenState home
+    property string titleText
+    property string questionText
+
+    objectName: "confirmUninstallDialog"
+
+    ColumnLayout {
+        spacing: 16
+        Text {
+            text: root.titleText
+            font.family: root.appState.theme.fontFamily
+            font.pixelSize: root.appState.theme.titleMedium
+            font.bold: true
+        }
+        Text {
+            Layout.minimumWidth: 480
+            Layout.maximumWidth: 560
+            wrapMode: Text.WordWrap
+            text: root.questionText
+            font.family: root.appState.theme.fontFamily
+            font.pixelSize: root.appState.theme.bodyMedium
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            DialogButton {
+                objectName: "cancelButton"
+                appState: root.appState
+                text: qsTranslate("Kiosk", "Cancel")
+                onClicked: root.dialog.close(false)
+            }
+            DialogButton {
+                objectName: "confirmUninstallButton"
+                appState: root.appState
+                outlineColor: root.appState.theme.error
+                text: qsTranslate("Kiosk", "Uninstall")
+                focus: true
+                onClicked: if (root.home.ensureConnected()) root.dialog.close(true)
+            }
+        }
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// The sidebar: category list (or a progress indicator while loading), the
+// optional "Restart required" entry and "Device Info".
+Item {
+    id: sidebar
+
+    required property KioskAppState appState
+    required property DesktopHomeScreenState state
+
+    BusyIndicator {
+        anchors.centerIn: categories
+        running: sidebar.state.loading
+        visible: running
+    }
+
+    ListView {
+        id: categories
+        objectName: "categoriesList"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: entries.top }
+        visible: !sidebar.state.loading
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.HorizontalAndVerticalFlick
+        contentWidth: Math.max(width, widest)
+        property real widest: 0
+        model: sidebar.state.categories
+        keyNavigationEnabled: true
+        activeFocusOnTab: false
+        delegate: DesktopCategoryAccordion {
+            appState: sidebar.appState
+            categoryModel: sidebar.state.categories
+            width: categories.contentWidth
+            Component.onCompleted: categories.widest = Math.max(categories.widest, implicitWidth)
+        }
+        onCountChanged: widest = 0
+        ScrollBar.vertical: CustomScrollbar {}
+        ScrollBar.horizontal: CustomScrollbar {}
+    }
+
+    Column {
+        id: entries
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        SidebarEntry {
+            objectName: "restartRequiredEntry"
+            visible: sidebar.state.restartRequired
+            appState: sidebar.appState
+            icon: "reboot--hard"
+            text: qsTranslate("Kiosk", "Restart required")
+            accessibleName: qsTranslate("Kiosk", "Restart required")
+            onActivated: sidebar.state.openRestartModal()
+        }
+        SidebarEntry {
+            objectName: "deviceInfoEntry"
+            appState: sidebar.appState
+            icon: "information"
+            text: qsTranslate("Kiosk", "Device Info")
+            accessibleName: "information-button"
+            onActivated: sidebar.state.openDeviceInfo()
+        }
+    }
+}

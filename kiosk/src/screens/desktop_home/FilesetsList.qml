@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// The card grid (only visible cards exist), or the empty state, or a
+// progress indicator while loading.
+Item {
+    id: list
+
+    required property KioskAppState appState
+    required property DesktopHomeScreenState state
+
+    readonly property int columns: state.gridColumns(width - 24)
+    readonly property real gridWidth: Math.min(width - 24, state.gridMaxWidth(width - 24))
+
+    BusyIndicator {
+        objectName: "gridLoading"
+        anchors.centerIn: parent
+        running: list.state.loading
+        visible: running
+    }
+
+    Column {
+        objectName: "emptyState"
+        visible: !list.state.loading && list.state.itemCount === 0
+        anchors.centerIn: parent
+        spacing: 8
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48; height: 48
+            sourceSize: Qt.size(48, 48)
+            source: "image://icon/search--locate?color=" + encodeURIComponent(list.appState.theme.secondary)
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTranslate("Kiosk", "No search results found")
+            font.bold: true
+            font.family: list.appState.theme.fontFamily
+            font.pixelSize: list.appState.theme.bodyLarge
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTranslate("Kiosk", "There are no items that match your search")
+            font.family: list.appState.theme.fontFamily
+            font.pixelSize: list.appState.theme.bodySmall
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "filesetGrid"
+        visible: !list.state.loading && list.state.itemCount > 0
+        anchors { top: parent.top; bottom: parent.bottom }
+        x: Math.max(0, (list.width - 24 - list.gridWidth) / 2)
+        width: list.gridWidth + 16
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        cellWidth: (list.gridWidth + 16) / list.columns
+        cellHeight: 154
+        model: list.state.filesets
+        reuseItems: true
+        keyNavigationEnabled: true
+        activeFocusOnTab: false
+        delegate: Item {
+            id: cell
+            required property int index
+            required property var model
+            width: grid.cellWidth
+            height: grid.cellHeight
+            FilesetItem {
+                x: 0
+                y: 0
+                width: cell.width - 16
+                height: cell.height - 16
+                appState: list.appState
+                state: list.state
+                index: cell.index
+                revisionId: cell.model.revisionId
+                title: cell.model.title
+                categoryName: cell.model.categoryName
+                iconSource: cell.model.iconSource
+                plainDescription: cell.model.plainDescription
+                rebootMode: cell.model.rebootMode
+                updateHint: cell.model.updateHint
+                emphasised: cell.model.emphasised
+                problemHint: cell.model.problemHint
+                problemText: cell.model.problemText
+                actionKind: cell.model.actionKind
+                actionLabel: cell.model.actionLabel
+                actionEnabled: cell.model.actionEnabled
+                actionSecondStyle: cell.model.actionSecondStyle
+                splitActions: cell.model.splitActions
+                statusName: cell.model.statusName
+            }
+        }
+        ScrollBar.vertical: CustomScrollbar {}
+    }
+}

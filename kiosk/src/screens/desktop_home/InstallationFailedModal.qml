@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+import Kiosk
+
+// The dialog for app-store, enrolment and unknown installation errors.
+DialogFrame {
+    id: root
+
+    property string filesetTitle
+    property string iconSource
+    property string messageTitle
+    property string messageDescription
+    property string messageNote
+    property bool showErrorLabel: true
+    property bool canRetry: false
+
+    objectName: "installationFailedModal"
+
+    ColumnLayout {
+        spacing: 16
+        IconButton {
+            Layout.alignment: Qt.AlignRight
+            appState: root.appState
+            icon: "close"
+            size: 32
+            accessibleName: "close"
+            onClicked: root.dialog.close(false)
+        }
+        RowLayout {
+            spacing: 8
+            Image {
+                sourceSize: Qt.size(32, 32)
+                source: "image://icon/warning--alt?color=" + encodeURIComponent(root.appState.theme.error)
+            }
+            Text {
+                text: qsTranslate("Kiosk", "Installation failed")
+                font.family: root.appState.theme.fontFamily
+                font.pixelSize: root.appState.theme.titleMedium
+                font.weight: 600
+            }
+        }
+        RowLayout {
+            Layout.minimumWidth: 432
+            spacing: 16
+            CustomNetworkImage {
+                Layout.alignment: Qt.AlignTop
+                size: 32
+                source: root.iconSource
+            }
+            Text {
+                objectName: "installationFailedText"
+                Layout.preferredWidth: 350
+                wrapMode: Text.WordWrap
+                textFormat: Text.StyledText
+                font.family: root.appState.theme.fontFamily
+                font.pixelSize: root.appState.theme.bodyMedium
+                lineHeight: 1.2
+                text: root.messageTitle + " <b>" + root.filesetTitle + "</b><br><br>"
+                      + (root.showErrorLabel ? "<b>" + qsTranslate("Kiosk", "Error:") + "</b> " : "")
+                      + root.messageDescription
+            }
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            DialogButton {
+                objectName: "cancelButton"
+                appState: root.appState
+                text: qsTranslate("Kiosk", "Cancel")
+                onClicked: root.dialog.close(false)
+            }
+            DialogButton {
+                objectName: "tryAgainButton"
+                visible: root.canRetry
+                appState: root.appState
+                filled: true
+                text: qsTranslate("Kiosk", "Try Again")
+                onClicked: root.dialog.close(true)
+            }
+        }
+    }
+}

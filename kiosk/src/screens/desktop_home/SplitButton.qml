@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// A main button with a drop-down of further actions (entries {kind, label,
+// icon}). Main style: filled; second style: white.
+Rectangle {
+    id: split
+
+    required property KioskAppState appState
+    property string text
+    property string icon
+    property bool mainEnabled: true
+    property bool secondStyle: false
+    property var entries: []
+    readonly property color primary: appState.theme.primary
+
+    signal pressed()
+    signal entryChosen(string kind)
+
+    implicitWidth: 138
+    implicitHeight: 32
+    radius: 8
+    border.width: 1
+    border.color: secondStyle ? appState.theme.secondary : primary
+    color: secondStyle ? "white" : Qt.rgba(primary.r, primary.g, primary.b, 0.9)
+
+    AbstractButton {
+        id: main
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: separator.left; margins: 1 }
+        enabled: split.mainEnabled
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: split.text
+        Keys.onReturnPressed: if (enabled) clicked()
+        Keys.onEnterPressed: if (enabled) clicked()
+        onClicked: split.pressed()
+        background: Rectangle {
+            radius: 8
+            color: !main.enabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
+            border.width: main.visualFocus ? 2 : 0
+            border.color: "#0f62fe"
+            Rectangle {
+                // Square right corners.
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                width: 8
+                visible: !main.visualFocus
+                color: parent.color
+            }
+        }
+        contentItem: Row {
+            spacing: 4
+            leftPadding: 6
+            Image {
+                visible: split.icon !== ""
+                width: 16; height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(16, 16)
+                source: visible ? "image://icon/" + split.icon + "?color=" + encodeURIComponent(split.secondStyle ? split.appState.theme.secondary : "white") : ""
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: main.availableWidth - (split.icon !== "" ? 26 : 6)
+                elide: Text.ElideRight
+                text: split.text
+                color: split.secondStyle || !main.enabled ? "#161616" : "white"
+                font.family: split.appState.theme.fontFamily
+                font.pixelSize: split.appState.theme.bodyMedium
+                font.weight: 500
+            }
+        }
+        MouseArea { anchors.fill: parent; enabled: !main.enabled }
+    }
+    Rectangle {
+        id: separator
+        anchors { right: chevron.left; verticalCenter: parent.verticalCenter }
+        width: 1
+        height: 24
+        color: split.secondStyle ? Qt.rgba(split.primary.r, split.primary.g, split.primary.b, 0.35)
+                                 : Qt.rgba(1, 1, 1, 0.35)
+    }
+    AbstractButton {
+        id: chevron
+        objectName: "splitButtonActions"
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 1 }
+        width: 28
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: "split-button-actions-button"
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: menu.open()
+        background: Rectangle {
+            radius: 8
+            color: split.secondStyle ? "white" : split.primary
+            border.width: chevron.visualFocus ? 2 : 0
+            border.color: "#0f62fe"
+            Rectangle {
+                // Square left corners.
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: 8
+                visible: !chevron.visualFocus
+                color: parent.color
+            }
+        }
+        contentItem: Image {
+            sourceSize: Qt.size(16, 16)
+            fillMode: Image.Pad
+            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle ? "#161616" : "white")
+        }
+        TooltipWrapper {
+            appState: split.appState
+            text: qsTranslate("Kiosk", "More Options")
+            visible: chevron.hovered && !menu.visible
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+    Menu {
+        id: menu
+        objectName: "splitButtonMenu"
+        y: 36
+        background: Rectangle {
+            implicitWidth: 200
+            radius: 8
+            color: split.appState.theme.surface
+            border.color: "#e0e0e0"
+        }
+        Repeater {
+            model: split.entries
+            MenuItem {
+                required property var modelData
+                objectName: "menuEntry_" + modelData.kind
+                implicitHeight: 48
+                text: modelData.label
+                Accessible.name: modelData.label
+                contentItem: Row {
+                    spacing: 8
+                    Image {
+                        width: 18; height: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        sourceSize: Qt.size(18, 18)
+                        source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData.label
+                        font.family: split.appState.theme.fontFamily
+                        font.pixelSize: split.appState.theme.bodyMedium
+                    }
+                }
+                onTriggered: split.entryChosen(modelData.kind)
+            }
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include "utils/fileset_filters.h"
+
+#include <algorithm>
+
+namespace {
+
+bool matchesCategoryTree(const FilesetModel &fileset, const FilesetCategoryModel &category)
+{
+    if (fileset.categoryId && *fileset.categoryId == category.id) {
+        return true;
+    }
+    return std::any_of(category.subcategories.cbegin(), category.subcategories.cend(),
+                       [&](const FilesetCategoryModel &child) { return matchesCategoryTree(fileset, child); });
+}
+
+} // namespace
+
+bool matchesCategory(const FilesetModel &fileset, const std::optional<FilesetCategoryModel> &category,
+                     const FilesetCategories *categories)
+{
+    if (!category || !categories) {
+        return true;
+    }
+    return matchesCategoryTree(fileset, *category);
+}
+
+bool matchesStatus(const FilesetModel &fileset, const std::optional<FilterStatus> &status)
+{
+    const FilesetStatus current = fileset.status();
+    if (current == FilesetStatus::uninitialized) {
+        return false;
+    }
+    if (!status) {
+        return true;
+    }
+    const bool installed = current == FilesetStatus::installed;
+    return *status == FilterStatus::installed ? installed : !installed;
+}
+
+bool matchesSearch(const FilesetModel &fileset, const std::optional<QString> &text)
+{
+    return !text || fileset.title.contains(*text, Qt::CaseInsensitive);
+}
+
+bool matchesType(const FilesetModel &fileset, const std::optional<FilesetType> &type)
+{
+    return !type || *type == fileset.type;
+}
+
+bool filesetShouldBeDisplayed(const FilesetModel &fileset, const SearchAndFilter &filters,
+                              const FilesetCategories *categories)
+{
+    return matchesCategory(fileset, filters.categoryFilter.value(), categories)
+        && matchesStatus(fileset, filters.statusFilter.value())
+        && matchesSearch(fileset, filters.searchFilter.value())
+        && matchesType(fileset, filters.typeFilter.value());
+}
+
+QList<FilesetModel> getFilteredFilesets(const QList<FilesetModel> &filesets, const SearchAndFilter &filters,
+                                        const FilesetCategories *categories)
+{
+    QList<FilesetModel> result;
+    for (const FilesetModel &fileset : filesets) {
+        if (filesetShouldBeDisplayed(fileset, filters, categories)) {
+            result.append(fileset);
+        }
+    }
+    return result;
+}
+
+bool isNotInstalledUpdate(const FilesetModel &fileset)
+{
+    if (fileset.type != FilesetType::update) {
+        return false;
+    }
+    switch (fileset.status()) {
+    case FilesetStatus::installed:
+    case FilesetStatus::pendingUninstallation:
+    case FilesetStatus::uninstallationRequestSent:
+    case FilesetStatus::uninstallationError:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void sortNotInstalledUpdatesToTheTop(QList<FilesetModel> &filesets)
+{
+    struct Keyed {
+        bool notInstalledUpdate;
+        QString title;
+        FilesetModel fileset;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(filesets.size());
+    for (FilesetModel &fileset : filesets) {
+        keyed.append({isNotInstalledUpdate(fileset), fileset.title.toLower(), std::move(fileset)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.notInstalledUpdate != b.notInstalledUpdate) {
+            return a.notInstalledUpdate;
+        }
+        return a.title < b.title;
+    });
+    filesets.clear();
+    for (Keyed &entry : keyed) {
+        filesets.append(std::move(entry.fileset));
+    }
+}
+
+QString filesetTypeName(FilesetType type)
+{
+    switch (type) {
+    case FilesetType::app: return QStringLiteral("app");
+    case FilesetType::book: return QStringLiteral("book");
+    case FilesetType::profile: return QStringLiteral("profile");
+    case FilesetType::update: return QStringLiteral("update");
+    case FilesetType::all: return QStringLiteral("all");
+    }
+    return {};
+}
+
+QList<FilesetType> sortTypes(const QList<FilesetType> &types)
+{
+    QList<FilesetType> sorted = types;
+    std::sort(sorted.begin(), sorted.end(),
+              [](FilesetType a, FilesetType b) { return filesetTypeName(a) < filesetTypeName(b); });
+    return sorted;
+}

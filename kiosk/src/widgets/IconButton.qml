@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// A focusable icon that acts like a button (click, Enter, Space).
+AbstractButton {
+    id: button
+
+    required property KioskAppState appState
+    property string icon
+    property color iconColor: appState.theme.secondary
+    property int size: 24
+    property string accessibleName: icon
+    property string toolTipText
+
+    implicitWidth: size
+    implicitHeight: size
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Image {
+        sourceSize: Qt.size(button.size, button.size)
+        source: "image://icon/" + button.icon + "?color=" + encodeURIComponent(button.iconColor)
+    }
+    background: Rectangle {
+        radius: 4
+        color: button.hovered ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+        border.width: button.visualFocus ? 2 : 0
+        border.color: button.appState.theme.primary
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    TooltipWrapper {
+        appState: button.appState
+        text: button.toolTipText
+        visible: button.toolTipText !== "" && button.hovered
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// A tooltip above its parent: dark background, corners of 4, small white text.
+ToolTip {
+    id: tip
+
+    required property KioskAppState appState
+
+    topPadding: 4
+    bottomPadding: 4
+    leftPadding: 8
+    rightPadding: 8
+    delay: 300
+    y: -implicitHeight - 4
+    contentItem: Text {
+        text: tip.text
+        color: "white"
+        wrapMode: Text.WordWrap
+        font.family: tip.appState.theme.fontFamily
+        font.pixelSize: tip.appState.theme.bodySmall
+    }
+    background: Rectangle {
+        radius: 4
+        color: tip.appState.theme.customColors.tooltipBackground
+    }
+}

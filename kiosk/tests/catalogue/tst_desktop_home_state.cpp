@@ -1,0 +1,235 @@
+#include "home_fixture.h"
+
+#include "utils/dialog_handle.h"
+
+// The home screen's state against the simulated daemon.
+class TestDesktopHomeState : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listAppearsSortedWithTree();
+    void filtersNarrowTheList();
+    void refreshClearsVanishedFilters();
+    void installGoesThroughRequestedToInstalled();
+    void uninstallAsksFirst();
+    void failedInstallShowsErrorMessage();
+    void appStoreErrorOpensDialog_data();
+    void appStoreErrorOpensDialog();
+    void lockedAndMissingModalsFollowFetches();
+    void actionWhileNotConnectedOpensConnectionDialog();
+    void trayHiddenForEnrolledDeviceWithoutFilesets();
+};
+
+void TestDesktopHomeState::listAppearsSortedWithTree()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QCOMPARE(f.titles(), (QStringList{"Zeta", "Alpha", "beta", "Gamma++"}));
+    QVERIFY(!f.home.loading());
+    const FilesetCategories &tree = *f.home.categoriesTree();
+    QCOMPARE(tree.usedCategories.keys(), (QList<qint64>{11, 1, 2}));
+    QCOMPARE(tree.rootCategories.keys(), (QList<qint64>{1, 2}));
+    // Sidebar rows: All Categories, Office, Tools (collapsed).
+    CategoryListModel &rows = *f.home.categoryModel();
+    QCOMPARE(rows.rowCount(), 3);
+    QCOMPARE(rows.data(rows.index(0), CategoryListModel::SelectedRole).toBool(), true);
+    rows.toggle(1);
+    QCOMPARE(rows.rowCount(), 4);
+    QCOMPARE(rows.data(rows.index(2), CategoryListModel::NameRole).toString(), QStringLiteral("Documents"));
+    QCOMPARE(rows.data(rows.index(2), CategoryListModel::IndentRole).toInt(), 24);
+    QVERIFY(f.trayVisibility.contains(true));
+}
+
+void TestDesktopHomeState::filtersNarrowTheList()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    CategoryListModel &rows = *f.home.categoryModel();
+
+    rows.select(rows.rowOfCategory(1)); // Office and its subtree
+    QCOMPARE(f.titles(), (QStringList{"beta", "Gamma++"}));
+    QCOMPARE(rows.data(rows.index(0), CategoryListModel::SelectedRole).toBool(), false);
+    QCOMPARE(rows.data(rows.index(rows.rowOfCategory(1)), CategoryListModel::SelectedRole).toBool(), true);
+    rows.select(0);
+    QCOMPARE(f.home.itemCount(), 4);
+
+    // Types: All Types, Apps, Updates.
+    QCOMPARE(f.home.typeOptions().size(), 3);
+    f.home.setTypeFilter(2);
+    QCOMPARE(f.titles(), QStringList{"Zeta"});
+    QCOMPARE(f.home.typeIndex(), 2);
+    f.home.setTypeFilter(0);
+
+    f.home.setStatusFilter(1);
+    QCOMPARE(f.titles(), QStringList{"beta"});
+    f.home.setStatusFilter(2);
+    QCOMPARE(f.home.itemCount(), 3);
+    f.home.setStatusFilter(0);
+
+    f.home.searchTextEdited(QStringLiteral("g"));
+    f.home.searchTextEdited(QStringLiteral("ga"));
+    f.home.searchTextEdited(QStringLiteral("gA+"));
+    QCOMPARE(f.home.itemCount(), 4); // not before the debounce
+    QTRY_COMPARE(f.titles(), QStringList{"Gamma++"});
+    QVERIFY(f.home.searchNotEmpty());
+    f.home.clearSearch();
+    QCOMPARE(f.home.itemCount(), 4);
+    QVERIFY(!f.home.searchNotEmpty());
+}
+
+void TestDesktopHomeState::refreshClearsVanishedFilters()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    CategoryListModel &rows = *f.home.categoryModel();
+    rows.select(rows.rowOfCategory(1));
+    f.home.setTypeFilter(2);  // Updates
+    f.home.setStatusFilter(2); // Not Installed
+    QCOMPARE(f.home.itemCount(), 0);
+
+    // The update and every Office fileset disappear.
+    f.link.sim.removeFileset(3);
+    f.link.sim.removeFileset(1);
+    f.link.sim.removeFileset(4);
+    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    f.link.sim.pushControllerState();
+    QVERIFY(fetched.wait());
+    QVERIFY(!f.home.filters().typeFilter.value());
+    QVERIFY(!f.home.filters().categoryFilter.value());
+    QCOMPARE(f.home.filters().statusFilter.value(), std::optional(FilterStatus::notInstalled));
+    QCOMPARE(f.titles(), QStringList{"Alpha"});
+}
+
+void TestDesktopHomeState::installGoesThroughRequestedToInstalled()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.link.sim.setFilesetProgression(2, QStringLiteral("install"),
+                                     QJsonArray{QJsonObject{{"delayMs", 40}, {"status", "INSTALLING"}},
+                                                QJsonObject{{"delayMs", 40}, {"status", "INSTALLED"}}});
+    f.home.install(2);
+    QCOMPARE(f.actionKind(2), QStringLiteral("requesting"));
+    QTRY_VERIFY(f.messages.contains(QStringLiteral("Installation successfully requested")));
+    QTRY_COMPARE(f.actionKind(2), QStringLiteral("uninstall"));
+    QTRY_VERIFY(f.messages.contains(QStringLiteral("Alpha successfully installed")));
+    QCOMPARE(f.link.sim.receivedOfType(QStringLiteral("installReq")).size(), 1);
+    // Further fetches do not report again.
+    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    f.link.sim.pushControllerState();
+    QVERIFY(fetched.wait());
+    QTest::qWait(50);
+    QCOMPARE(f.messages.count(QStringLiteral("Alpha successfully installed")), 1);
+}
+
+void TestDesktopHomeState::uninstallAsksFirst()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.home.uninstall(1);
+    QCOMPARE(f.topRoute(), QStringLiteral("confirmUninstallation"));
+    QCOMPARE(f.topProperties().value("titleText").toString(), QStringLiteral("Uninstall beta"));
+    f.topDialog()->close(false);
+    QCOMPARE(f.navigator.depth(), 1);
+    QTest::qWait(30);
+    QVERIFY(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+
+    f.home.uninstall(1);
+    f.topDialog()->close(true);
+    QTRY_COMPARE(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).size(), 1);
+    QTRY_VERIFY(f.messages.contains(QStringLiteral("Uninstallation successfully requested")));
+}
+
+void TestDesktopHomeState::failedInstallShowsErrorMessage()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.link.sim.setFilesetProgression(
+        2, QStringLiteral("install"),
+        QJsonArray{QJsonObject{{"delayMs", 30}, {"status", "INSTALL_FAILED"}, {"errorMessage", "disk full"}}});
+    f.home.install(2);
+    QTRY_VERIFY(f.messages.contains(QStringLiteral(
+        "Installation of Alpha failed: disk full. Please try again later or contact your Administrator")));
+}
+
+void TestDesktopHomeState::appStoreErrorOpensDialog_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("canRetry");
+    QTest::newRow("not enough licences") << "APP_STORE_NOT_ENOUGH_LICENSES" << "installationFailedModal" << false;
+    QTest::newRow("invalid") << "INVALID" << "installationFailedModal" << true;
+    QTest::newRow("no vpp user") << "APP_STORE_NO_VPP_USER" << "vppLicenseNeededModal" << false;
+}
+
+void TestDesktopHomeState::appStoreErrorOpensDialog()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, route);
+    QFETCH(bool, canRetry);
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.link.sim.setFilesetProgression(2, QStringLiteral("install"),
+                                     QJsonArray{QJsonObject{{"delayMs", 30}, {"status", status}}});
+    f.home.install(2);
+    QTRY_COMPARE(f.topRoute(), route);
+    QCOMPARE(f.topProperties().value("canRetry").toBool(), canRetry);
+    QCOMPARE(f.topProperties().value("filesetTitle").toString(), QStringLiteral("Alpha"));
+    if (canRetry) {
+        f.topDialog()->close(true);
+        QTRY_COMPARE(f.link.sim.receivedOfType(QStringLiteral("installReq")).size(), 2);
+    }
+}
+
+void TestDesktopHomeState::lockedAndMissingModalsFollowFetches()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.link.sim.setLockedStatus(true);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.topRoute(), lockedDeviceModalRoute);
+    QCOMPARE(f.topProperties().value("barrierDismissible").toBool(), false);
+    f.link.sim.setLockedStatus(false);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.navigator.depth(), 1);
+
+    f.link.sim.setTrackingState(QStringLiteral("Missing"));
+    f.link.sim.setLockedStatus(true);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.topRoute(), missingDeviceModalRoute);
+    f.link.sim.setLockedStatus(false);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.navigator.depth(), 1);
+}
+
+void TestDesktopHomeState::actionWhileNotConnectedOpensConnectionDialog()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.link.sim.setConnected(false);
+    f.link.sim.pushControllerState();
+    QTRY_VERIFY(f.home.showConnectionBanner());
+    QCOMPARE(f.home.connection(), DesktopHomeScreenState::Connection::notConnected);
+    // Not connected: Install is enabled whatever the installability.
+    FilesetListModel &model = *f.home.filesetModel();
+    QVERIFY(model.data(model.index(model.rowOf(2)), FilesetListModel::ActionEnabledRole).toBool());
+    f.home.install(2);
+    QCOMPARE(f.topRoute(), connectionErrorModalRoute);
+    QTest::qWait(30);
+    QVERIFY(f.link.sim.receivedOfType(QStringLiteral("installReq")).isEmpty());
+    // The dialog closes by itself once the connection is complete.
+    f.link.sim.setConnected(true);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.navigator.depth(), 1);
+    QVERIFY(!f.home.showConnectionBanner());
+}
+
+void TestDesktopHomeState::trayHiddenForEnrolledDeviceWithoutFilesets()
+{
+    HomeFixture f(stateJson({}));
+    QTRY_VERIFY(!f.trayVisibility.isEmpty());
+    QCOMPARE(f.trayVisibility.last(), false);
+    QCOMPARE(f.home.itemCount(), 0);
+}
+
+QTEST_MAIN(TestDesktopHomeState)
+#include "tst_desktop_home_state.moc"

@@ -1,0 +1,132 @@
+#include "catalogue_fixtures.h"
+#include "screens/desktop_home/fileset_list_model.h"
+#include "utils/html_text.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The grid's model is updated in place, keyed by revision id.
+class TestFilesetListModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statusChangeChangesOneRow();
+    void insertsRemovesAndMoves();
+    void actionStatusLastsUntilNextFilesets();
+    void roles();
+    void plainDescription_data();
+    void plainDescription();
+};
+
+namespace {
+
+QList<qint64> rowIds(const FilesetListModel &model)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        ids.append(model.data(model.index(row), FilesetListModel::RevisionIdRole).toLongLong());
+    }
+    return ids;
+}
+
+} // namespace
+
+void TestFilesetListModel::statusChangeChangesOneRow()
+{
+    FilesetListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<FilesetModel> filesets{fileset(1, QStringLiteral("a")), fileset(2, QStringLiteral("b")), fileset(3, QStringLiteral("c"))};
+    model.setFilesets(filesets);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+
+    // The status object is shared: it changes in place before the next fetch.
+    filesets[1].installationStatus->status = FilesetStatus::installed;
+    model.setFilesets(filesets);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(inserts.count(), 0);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(model.data(model.index(1), FilesetListModel::ActionKindRole).toString(), QStringLiteral("uninstall"));
+
+    changes.clear();
+    model.setFilesets(filesets);
+    QCOMPARE(changes.count(), 0);
+}
+
+void TestFilesetListModel::insertsRemovesAndMoves()
+{
+    FilesetListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy counts(&model, &FilesetListModel::countChanged);
+    model.setFilesets({fileset(1, QStringLiteral("a")), fileset(2, QStringLiteral("b")), fileset(3, QStringLiteral("c")),
+                       fileset(4, QStringLiteral("d"))});
+    QCOMPARE(rowIds(model), (QList<qint64>{1, 2, 3, 4}));
+    model.setFilesets({fileset(4, QStringLiteral("d")), fileset(5, QStringLiteral("e")), fileset(2, QStringLiteral("b"))});
+    QCOMPARE(rowIds(model), (QList<qint64>{4, 5, 2}));
+    model.setFilesets({});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(counts.count(), 3);
+}
+
+void TestFilesetListModel::actionStatusLastsUntilNextFilesets()
+{
+    FilesetListModel model;
+    model.setConnected(true);
+    const QList<FilesetModel> filesets{fileset(7, QStringLiteral("a"))};
+    model.setFilesets(filesets);
+    model.setActionStatus(7, FilesetStatus::installationRequestSent);
+    QCOMPARE(model.data(model.index(0), FilesetListModel::ActionKindRole).toString(), QStringLiteral("requesting"));
+    QCOMPARE(model.data(model.index(0), FilesetListModel::ActionLabelRole).toString(), QStringLiteral("Requesting..."));
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setFilesets(filesets);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(model.data(model.index(0), FilesetListModel::ActionKindRole).toString(), QStringLiteral("install"));
+}
+
+void TestFilesetListModel::roles()
+{
+    FilesetListModel model;
+    FilesetModel update = fileset(1, QStringLiteral("Patch"), FilesetStatus::notInstalled, std::nullopt, FilesetType::update);
+    FilesetModel licences = fileset(2, QStringLiteral("Paint"), FilesetStatus::appStoreNotEnoughLicenses);
+    FilesetModel dependent = fileset(3, QStringLiteral("Lib"), FilesetStatus::installed);
+    dependent.uninstallability = FilesetInstallability::dependentIsInstalled;
+    dependent.rebootMode = FilesetRebootMode::hard;
+    model.setFilesets({update, licences, dependent});
+    auto value = [&](int row, int role) { return model.data(model.index(row), role); };
+    QCOMPARE(value(0, FilesetListModel::UpdateHintRole).toBool(), true);
+    QCOMPARE(value(0, FilesetListModel::EmphasisedRole).toBool(), true);
+    QCOMPARE(value(1, FilesetListModel::ProblemHintRole).toString(), QStringLiteral("error"));
+    QCOMPARE(value(1, FilesetListModel::ProblemTextRole).toString(), QStringLiteral("Not enough licenses."));
+    QCOMPARE(value(2, FilesetListModel::ProblemHintRole).toString(), QStringLiteral("information"));
+    QCOMPARE(value(2, FilesetListModel::ProblemTextRole).toString(), QStringLiteral("Dependent fileset is still installed"));
+    QCOMPARE(value(2, FilesetListModel::RebootModeRole).toString(), QStringLiteral("hard"));
+    QVERIFY(value(2, FilesetListModel::DescriptionRole).isNull());
+
+    update.installationStatus->status = FilesetStatus::installed;
+    model.setFilesets({update});
+    QCOMPARE(value(0, FilesetListModel::UpdateHintRole).toBool(), false);
+    QCOMPARE(value(0, FilesetListModel::EmphasisedRole).toBool(), false);
+}
+
+void TestFilesetListModel::plainDescription_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup") << "<p><b>Quill</b> writes.</p>" << "Quill writes.";
+    QTest::newRow("plain") << "Just text" << "Just text";
+    QTest::newRow("markup without text") << "<p><br/></p>" << "";
+    QTest::newRow("entities") << "a &amp; b" << "a & b";
+}
+
+void TestFilesetListModel::plainDescription()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(convertHtmlToPlainString(html), text);
+}
+
+QTEST_MAIN(TestFilesetListModel)
+#include "tst_fileset_list_model.moc"
