@@ -40,9 +40,8 @@ public:
     QWindow window;
     DesktopWindowManager windowManager{&window};
     qint64 nowMs = startSeconds * 1000;
-    DesktopRebootController controller{
-        {api, toasts, service, navigator, &windowManager, nullptr},
-        {[this] { return nowMs; }, 1h, {{}, 1h}}};
+    DesktopRebootController controller{{api, toasts, service, navigator, &windowManager, nullptr},
+                                       {[this] { return nowMs; }, 1h}};
 
     Fixture() { navigator.push(QStringLiteral("/")); }
     QStringList routes() const { return navigator.routeNames(); }
@@ -52,11 +51,10 @@ class TestDesktopRebootController : public QObject {
     Q_OBJECT
 
 private slots:
-    void initialStatusWithRestartRaisesToastAndModal()
+    void statusWithRestartRaisesToastAndModal()
     {
         Fixture f;
-        f.api.rebootStatus = status(true);
-        QCoro::waitFor(f.controller.start());
+        f.controller.updateRebootStatus(status(true));
         QCOMPARE(f.toasts.shown.value(toastId).first, QStringLiteral("A system restart is required"));
         QCOMPARE(f.toasts.shown.value(toastId).second, QString());
         QVERIFY(f.controller.rebootModalShown());
@@ -69,8 +67,10 @@ private slots:
     void noRestartNoToast()
     {
         Fixture f;
-        QCoro::waitFor(f.controller.start());
+        f.controller.updateRebootStatus(status(std::nullopt));
+        f.controller.updateRebootStatus(status(false));
         QVERIFY(f.toasts.showCalls.isEmpty());
+        QVERIFY(f.toasts.cancelled.isEmpty());
         QVERIFY(!f.controller.rebootModalShown());
         QCOMPARE(f.routes(), QStringList{"/"});
     }
@@ -78,14 +78,13 @@ private slots:
     void restartNoLongerNeededClosesEverything()
     {
         Fixture f;
-        QCoro::waitFor(f.controller.start());
-        emit f.api.onReboot(status(true, none, startSeconds - 1));
+        f.controller.updateRebootStatus(status(true, none, startSeconds - 1));
         QCOMPARE(f.toasts.showCalls, QList<int>{toastId});
         QVERIFY(f.controller.rebootModalShown());
         f.controller.showRebootModal(); // already shown: nothing
         QCOMPARE(f.routes().size(), 2);
 
-        emit f.api.onReboot(status(false));
+        f.controller.updateRebootStatus(status(false));
         QCOMPARE(f.toasts.cancelled, QList<int>{toastId});
         QVERIFY(!f.controller.rebootModalShown());
         QCOMPARE(f.routes(), QStringList{"/"});
@@ -93,7 +92,7 @@ private slots:
         QVERIFY(!f.service.isPolling());
 
         // Needed again: a new toast and the modal again.
-        emit f.api.onReboot(status(true));
+        f.controller.updateRebootStatus(status(true));
         QCOMPARE(f.toasts.showCalls, (QList<int>{toastId, toastId}));
         QVERIFY(f.controller.rebootModalShown());
     }
@@ -101,49 +100,23 @@ private slots:
     void unchangedNeedDoesNotRepeatTheToast()
     {
         Fixture f;
-        QCoro::waitFor(f.controller.start());
-        emit f.api.onReboot(status(true));
-        emit f.api.onReboot(status(true, startSeconds + 60));
+        f.controller.updateRebootStatus(status(true));
+        f.controller.updateRebootStatus(status(true, startSeconds + 60));
         QCOMPARE(f.toasts.showCalls.size(), 1);
         QCOMPARE(f.controller.currentRebootStatus().softRebootDeadline, startSeconds + 60);
-        emit f.api.onReboot(status(std::nullopt));
+        f.controller.updateRebootStatus(status(std::nullopt));
         QCOMPARE(f.toasts.cancelled.size(), 1);
     }
 
     void modalCloseActionClosesItWhileClosable()
     {
         Fixture f;
-        QCoro::waitFor(f.controller.start());
-        emit f.api.onReboot(status(true));
+        f.controller.updateRebootStatus(status(true));
         f.controller.modalState()->requestClose();
         QVERIFY(!f.controller.rebootModalShown());
         QCOMPARE(f.routes(), QStringList{"/"});
         f.controller.closeRebootModal(); // not shown: nothing popped
         QCOMPARE(f.routes(), QStringList{"/"});
-    }
-
-    void passedDeadlineReopensTheModalWithinOneTick()
-    {
-        FakeServerApi api;
-        FakeLocalNotificationsService toasts;
-        FakeRunningApplicationsChannel channel;
-        DesktopRunningApplicationsService service{channel, QString(), 1h};
-        Navigator navigator;
-        navigator.push(QStringLiteral("/"));
-        qint64 now = startSeconds * 1000;
-        DesktopRebootController controller({api, toasts, service, navigator, nullptr, nullptr},
-                                           {[&now] { return now; }, 2ms, {{}, 1h}});
-        api.rebootStatus = status(true, startSeconds + 10);
-        QCoro::waitFor(controller.start());
-        controller.modalState()->requestClose();
-        QVERIFY(!controller.rebootModalShown());
-        QTest::qWait(20);
-        QVERIFY(!controller.rebootModalShown()); // deadline still ahead
-        now += 11'000;
-        QTRY_VERIFY(controller.rebootModalShown());
-        QVERIFY(!controller.modalState()->closable());
-        controller.modalState()->requestClose();
-        QVERIFY(controller.rebootModalShown());
     }
 };
 

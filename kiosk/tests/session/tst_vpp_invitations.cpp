@@ -71,14 +71,14 @@ private slots:
         api.state = connectedState();
         VppInvites invites;
         QSignalSpy changed(&invites, &VppInvites::changed);
-        VppInvitationsController controller(api, invites, nullptr, {}, {true, 1h});
+        VppInvitationsController controller(api, invites, nullptr, {}, {true});
         api.vppAnswer.invitations = {organization("Alpha"), organization("beta")};
-        QCoro::waitFor(controller.checkForVppInvitations(true));
+        QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCOMPARE(changed.size(), 1);
-        QCoro::waitFor(controller.checkForVppInvitations(true));
+        QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCOMPARE(changed.size(), 1); // equal answer
         api.vppAnswer.invitations = {organization("beta"), organization("Alpha")};
-        QCoro::waitFor(controller.checkForVppInvitations(true));
+        QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCOMPARE(changed.size(), 2); // another order is stored again
         QCOMPARE(api.vppRequests, 3);
     }
@@ -118,8 +118,8 @@ private slots:
         }
         api.socketOpen = socketOpen;
         VppInvites invites;
-        VppInvitationsController controller(api, invites, nullptr, {}, {macOS, 1h});
-        QCoro::waitFor(controller.checkForVppInvitations(force));
+        VppInvitationsController controller(api, invites, nullptr, {}, {macOS});
+        QCoro::waitFor(controller.checkForVppInvitations({}, force));
         QCOMPARE(api.vppRequests, requests);
     }
 
@@ -152,8 +152,8 @@ private slots:
         };
         VppInvites invites;
         int reported = 0;
-        VppInvitationsController controller(api, invites, nullptr, [&reported] { ++reported; }, {true, 1h});
-        QCoro::waitFor(controller.checkForVppInvitations(true));
+        VppInvitationsController controller(api, invites, nullptr, [&reported] { ++reported; }, {true});
+        QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCOMPARE(reported, failures);
     }
 
@@ -162,27 +162,29 @@ private slots:
         FakeServerApi api;
         api.state = connectedState();
         VppInvites invites;
-        VppInvitationsController controller(api, invites, nullptr, {}, {});
+        QWindow window;
+        DesktopWindowManager windowManager(&window);
+        window.show();
+        VppInvitationsController controller(api, invites, &windowManager, {}, {});
         QVERIFY(!controller.isActive());
-        controller.start();
-        QCoreApplication::processEvents();
+        QCoro::waitFor(controller.checkForVppInvitations({}, true));
+        QCoro::waitFor(controller.checkForVppInvitations({}, false));
         QCOMPARE(api.vppRequests, 0);
     }
 
-    void timerChecksPeriodically()
+    void visibleWindowAllowsTheTimedCheck()
     {
         FakeServerApi api;
         api.state = connectedState();
         VppInvites invites;
         QWindow window;
         DesktopWindowManager windowManager(&window);
-        VppInvitationsController controller(api, invites, &windowManager, {}, {true, 2ms});
-        controller.start();
-        QCOMPARE(api.vppRequests, 1); // the forced first check, window hidden
-        QTest::qWait(20);
-        QCOMPARE(api.vppRequests, 1); // hidden: the timed checks do not ask
+        VppInvitationsController controller(api, invites, &windowManager, {}, {true});
+        QCoro::waitFor(controller.checkForVppInvitations({}, false));
+        QCOMPARE(api.vppRequests, 0);
         window.show();
-        QTRY_VERIFY(api.vppRequests >= 3);
+        QCoro::waitFor(controller.checkForVppInvitations({}, false));
+        QCOMPARE(api.vppRequests, 1);
     }
 };
 

@@ -11,7 +11,6 @@ Item {
 
     required property KioskAppState appState
     required property DesktopRebootModalState state
-    property QtObject runningApplications: null
     readonly property bool ownBarrier: true
 
     objectName: "desktopRebootModal"

@@ -1,6 +1,5 @@
 #include "screens/desktop_home/desktop_home_session.h"
 
-#include "api/desktop/server_api.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/logging/logging.h"
 
@@ -8,12 +7,11 @@
 
 DesktopHomeSession::DesktopHomeSession(Services services, Hooks hooks, Options options, QObject *parent)
     : QObject(parent)
-    , m_serverApi(services.serverApi)
     , m_dialogs(services.navigator, services.windowManager ? services.windowManager->window() : nullptr,
                 services.urlOpener, services.appState)
     , m_reboot({services.serverApi, services.toasts, services.runningApplications, services.navigator,
                 services.windowManager, services.appState},
-               std::move(options.reboot))
+               std::move(options.rebootModal))
     , m_notifications(services.serverApi, services.platform, services.toasts, m_dialogs, services.windowManager,
                       {[this] { m_reboot.showRebootModal(); }, std::move(hooks.closeWindowAfterNotification)},
                       std::move(options.now))
@@ -22,33 +20,41 @@ DesktopHomeSession::DesktopHomeSession(Services services, Hooks hooks, Options o
 {
 }
 
-QCoro::Task<> DesktopHomeSession::start()
+void DesktopHomeSession::applyRebootStatus(const RebootStatus &status)
 {
-    QPointer<DesktopHomeSession> self(this);
+    m_reboot.updateRebootStatus(status);
+}
+
+void DesktopHomeSession::openRestartModal(const RebootStatus &)
+{
+    m_reboot.showRebootModal();
+}
+
+bool DesktopHomeSession::isRestartModalShown() const
+{
+    return m_reboot.rebootModalShown();
+}
+
+void DesktopHomeSession::setUpLocalNotifications()
+{
+    initLocalNotifications();
+}
+
+QCoro::Task<> DesktopHomeSession::initLocalNotifications()
+{
     try {
         co_await m_notifications.initLocalNotifications();
     } catch (const std::exception &error) {
-        if (!self) {
-            co_return;
-        }
         logger().w(QStringLiteral("Failed to set up local notifications"), error);
     }
-    if (!self) {
-        co_return;
-    }
-    connect(&m_serverApi, &ServerApi::onUpdate, this, &DesktopHomeSession::onUpdate);
+}
+
+void DesktopHomeSession::startNotificationUpdate()
+{
     m_notifications.startUpdateUserNotifications();
-    co_await m_reboot.start();
 }
 
-void DesktopHomeSession::startAfterFirstFrame()
+void DesktopHomeSession::checkForInvitations(CancelTokenPtr token, bool showWhenHidden)
 {
-    m_invitations.start();
-}
-
-void DesktopHomeSession::onUpdate(ServerUpdate update)
-{
-    if (update != ServerUpdate::appList) {
-        m_notifications.startUpdateUserNotifications();
-    }
+    m_invitations.checkForVppInvitations(std::move(token), showWhenHidden);
 }

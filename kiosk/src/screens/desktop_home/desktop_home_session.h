@@ -1,12 +1,10 @@
 #pragma once
 
-#include "api/desktop/server_update.h"
 #include "screens/desktop_home/desktop_reboot_controller.h"
+#include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/notification_dialog_presenter.h"
 #include "screens/desktop_home/user_notifications_controller.h"
 #include "screens/desktop_home/vpp_invitations_controller.h"
-
-#include <QCoro/QCoroTask>
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -17,13 +15,14 @@ class KioskPlatformService;
 class OpenUrlService;
 class VppInvites;
 
-// What the home screen hosts besides the catalogue: the restart modal and
-// its deadline check, user notifications and purchased-app invitations.
-// Created with the home screen and dropped with it.
-class DesktopHomeSession : public QObject {
+// What the home screen hosts besides the catalogue: the restart modal, user
+// notifications and purchased-app invitations. The home screen state calls
+// it through its session hooks (timers and subscriptions are the home
+// screen's). Lives as long as the home screen.
+class DesktopHomeSession : public QObject, public HomeSessionHooks {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("created by the home screen")
+    QML_UNCREATABLE("created by the application start")
     Q_PROPERTY(DesktopRebootController *reboot READ reboot CONSTANT)
     Q_PROPERTY(bool invitationsActive READ invitationsActive CONSTANT)
 
@@ -46,7 +45,7 @@ public:
         std::function<void()> onInvitationsFetchFailed;
     };
     struct Options {
-        DesktopRebootController::Options reboot;
+        DesktopRebootModalState::Options rebootModal;
         VppInvitationsController::Options invitations;
         std::function<QDateTime()> now; // default: the system clock
     };
@@ -59,17 +58,16 @@ public:
     VppInvitationsController &invitations() { return m_invitations; }
     bool invitationsActive() const { return m_invitations.isActive(); }
 
-    // Set-up after the UI settings: local notifications, the update stream,
-    // the first notification update, the restart status and its deadline
-    // check.
-    QCoro::Task<> start();
-    // After the home screen's first frame: the invitation checks.
-    void startAfterFirstFrame();
+    void applyRebootStatus(const RebootStatus &status) override;
+    void openRestartModal(const RebootStatus &status) override;
+    bool isRestartModalShown() const override;
+    void setUpLocalNotifications() override;
+    void startNotificationUpdate() override;
+    void checkForInvitations(CancelTokenPtr token, bool showWhenHidden) override;
 
 private:
-    void onUpdate(ServerUpdate update);
+    QCoro::Task<> initLocalNotifications();
 
-    ServerApi &m_serverApi;
     NotificationDialogPresenter m_dialogs;
     DesktopRebootController m_reboot;
     UserNotificationsController m_notifications;

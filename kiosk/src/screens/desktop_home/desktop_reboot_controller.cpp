@@ -5,44 +5,16 @@
 #include "services/running_applications_service.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app_state.h"
-#include "utils/logging/logging.h"
 #include "utils/navigation.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
-DesktopRebootController::DesktopRebootController(Services services, Options options, QObject *parent)
+DesktopRebootController::DesktopRebootController(Services services, DesktopRebootModalState::Options modalOptions,
+                                                 QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_options(std::move(options))
-    , m_nowMs(m_options.nowMs ? m_options.nowMs : [] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_modalOptions(std::move(modalOptions))
 {
-    if (!m_options.modal.nowMs) {
-        m_options.modal.nowMs = m_nowMs;
-    }
-    m_deadlineTimer.setInterval(m_options.checkInterval);
-    connect(&m_deadlineTimer, &QTimer::timeout, this, &DesktopRebootController::checkDeadline);
-}
-
-DesktopRebootController::~DesktopRebootController() = default;
-
-QCoro::Task<> DesktopRebootController::start()
-{
-    QPointer<DesktopRebootController> self(this);
-    try {
-        const RebootStatus status = co_await m_services.serverApi.getRebootStatus();
-        if (!self) {
-            co_return;
-        }
-        updateRebootStatus(status);
-    } catch (const std::exception &error) {
-        if (!self) {
-            co_return;
-        }
-        logger().w(QStringLiteral("Failed to get the restart status"), error);
-    }
-    connect(&m_services.serverApi, &ServerApi::onReboot, this, &DesktopRebootController::updateRebootStatus);
-    m_deadlineTimer.start();
 }
 
 void DesktopRebootController::showRebootModal()
@@ -53,10 +25,8 @@ void DesktopRebootController::showRebootModal()
     m_rebootModalShown = true;
     m_modalState = new DesktopRebootModalState(m_services.serverApi, m_services.runningApplications,
                                                m_services.windowManager, [this] { closeRebootModal(); },
-                                               m_options.modal, this);
-    QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(m_modalState.data())},
-                           {QStringLiteral("runningApplications"),
-                            QVariant::fromValue(static_cast<QObject *>(&m_services.runningApplications))}};
+                                               m_modalOptions, this);
+    QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(m_modalState.data())}};
     if (m_services.appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_services.appState));
     }
@@ -99,11 +69,4 @@ void DesktopRebootController::updateRebootStatus(const RebootStatus &status)
     }
     m_currentRebootStatus = status;
     emit statusChanged();
-}
-
-void DesktopRebootController::checkDeadline()
-{
-    if (m_currentRebootStatus.pastDeadline(now()) && !m_rebootModalShown) {
-        showRebootModal();
-    }
 }

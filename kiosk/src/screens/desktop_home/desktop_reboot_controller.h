@@ -3,11 +3,8 @@
 #include "api/desktop/reboot_status.h"
 #include "screens/desktop_home/desktop_reboot_modal_state.h"
 
-#include <QCoro/QCoroTask>
-
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class DesktopWindowManager;
@@ -18,8 +15,8 @@ class RunningApplicationsService;
 class ServerApi;
 
 // The home screen's part of the restart: the last restart status, the
-// restart toast, the one-second deadline check and the restart modal's
-// visibility.
+// restart toast and the restart modal's visibility. The home screen hands
+// it every restart status and asks it to open the modal.
 class DesktopRebootController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,18 +37,8 @@ public:
         DesktopWindowManager *windowManager = nullptr;
         KioskAppState *appState = nullptr; // handed to the modal's view
     };
-    struct Options {
-        std::function<qint64()> nowMs; // default: the system clock
-        std::chrono::milliseconds checkInterval{1000};
-        DesktopRebootModalState::Options modal;
-    };
-
-    DesktopRebootController(Services services, Options options, QObject *parent = nullptr);
-    ~DesktopRebootController() override;
-
-    // Fetches the restart status, follows its changes and starts the
-    // deadline check.
-    QCoro::Task<> start();
+    DesktopRebootController(Services services, DesktopRebootModalState::Options modalOptions = {},
+                            QObject *parent = nullptr);
 
     bool shouldReboot() const { return m_currentRebootStatus.shouldReboot == true; }
     bool rebootModalShown() const { return m_rebootModalShown; }
@@ -67,13 +54,8 @@ signals:
     void modalShownChanged();
 
 private:
-    void checkDeadline();
-    qint64 now() const { return m_nowMs(); }
-
     Services m_services;
-    Options m_options;
-    std::function<qint64()> m_nowMs;
-    QTimer m_deadlineTimer;
+    DesktopRebootModalState::Options m_modalOptions;
     RebootStatus m_currentRebootStatus;
     bool m_rebootModalShown = false;
     QPointer<DesktopRebootModalState> m_modalState;

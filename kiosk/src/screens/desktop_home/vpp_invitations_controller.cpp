@@ -18,26 +18,9 @@ VppInvitationsController::VppInvitationsController(ServerApi &serverApi, VppInvi
     , m_onFetchFailed(std::move(onFetchFailed))
     , m_platformIsMacOS(options.platformIsMacOS)
 {
-    m_timer.setInterval(options.period);
-    connect(&m_timer, &QTimer::timeout, this, &VppInvitationsController::tick);
 }
 
-void VppInvitationsController::start()
-{
-    checkForVppInvitations(true);
-    m_timer.start();
-}
-
-void VppInvitationsController::tick()
-{
-    if (m_cancelToken) {
-        m_cancelToken->cancel();
-    }
-    m_cancelToken = m_serverApi.newCancelToken();
-    checkForVppInvitations();
-}
-
-QCoro::Task<> VppInvitationsController::checkForVppInvitations(bool forceIfHidden)
+QCoro::Task<> VppInvitationsController::checkForVppInvitations(CancelTokenPtr token, bool forceIfHidden)
 {
     const bool visible = forceIfHidden || (m_windowManager && m_windowManager->isVisible());
     if (!m_platformIsMacOS || !visible) {
@@ -49,7 +32,7 @@ QCoro::Task<> VppInvitationsController::checkForVppInvitations(bool forceIfHidde
     }
     QPointer<VppInvitationsController> self(this);
     try {
-        VppInvitesModel answer = co_await m_serverApi.getVppInvites(m_cancelToken);
+        VppInvitesModel answer = co_await m_serverApi.getVppInvites(token);
         if (self && !(answer == m_invites.model())) {
             m_invites.update(std::move(answer));
         }
