@@ -33,9 +33,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Items by objectName in the visual tree (loaded dialogs are not QObject
+// children of the window's content).
+void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == name) {
+        found.append(item);
+    }
+    for (QQuickItem *child : item->childItems()) {
+        collectItems(child, name, found);
+    }
+}
+
+QList<QQuickItem *> findItems(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collectItems(window->contentItem(), name, found);
+    return found;
+}
+
 QQuickItem *findItem(QQuickWindow *window, const QString &name)
 {
-    const QList<QQuickItem *> items = window->contentItem()->findChildren<QQuickItem *>(name);
+    const QList<QQuickItem *> items = findItems(window, name);
     for (QQuickItem *item : items) {
         if (item->isVisible()) {
             return item;
@@ -145,10 +164,10 @@ private slots:
         QTRY_VERIFY(f.toasts->shown.contains(2147483647));
         QCOMPARE(f.toasts->shown.value(2147483647).first, QStringLiteral("A system restart is required"));
         QTRY_VERIFY(findItem(f.window(), QStringLiteral("desktopRebootModal")));
-        QCOMPARE(findItem(f.window(), QStringLiteral("rebootModalMessage"))->property("text").toString(),
+        QTRY_COMPARE(findItem(f.window(), QStringLiteral("rebootModalMessage"))->property("text").toString(),
                  QStringLiteral("Security update needs a restart."));
-        QVERIFY(findItem(f.window(), QStringLiteral("rebootModalDeadline"))
-                    ->property("text").toString().startsWith(QStringLiteral("Admin requests that you restart the device by ")));
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("rebootModalDeadline"))
+                        ->property("text").toString().startsWith(QStringLiteral("Admin requests that you restart the device by ")));
         QTRY_COMPARE(findItem(f.window(), QStringLiteral("runningApplicationsCount"))->property("text").toString(),
                      QStringLiteral("2 applications are running"));
         QTRY_VERIFY(findItem(f.window(), QStringLiteral("rebootModalClose"))->isVisible());
@@ -244,9 +263,9 @@ private slots:
         f.toasts->open(1);
         f.toasts->open(2);
         QTRY_COMPARE(f.navigator().depth(), 3);
-        QTRY_COMPARE(f.window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("notificationBarrier")).size(), 2);
+        QTRY_COMPARE(findItems(f.window(), QStringLiteral("notificationBarrier")).size(), 2);
         QList<QColor> colours;
-        for (QQuickItem *barrier : f.window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("notificationBarrier"))) {
+        for (QQuickItem *barrier : findItems(f.window(), QStringLiteral("notificationBarrier"))) {
             colours.append(barrier->property("color").value<QColor>());
         }
         QCOMPARE(colours.count(QColor(Qt::transparent)), 1);

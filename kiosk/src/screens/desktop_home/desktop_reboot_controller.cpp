@@ -26,6 +26,9 @@ void DesktopRebootController::showRebootModal()
     m_modalState = new DesktopRebootModalState(m_services.serverApi, m_services.runningApplications,
                                                m_services.windowManager, [this] { closeRebootModal(); },
                                                m_modalOptions, this);
+    // The modal asks for the status itself; until that answer it shows the
+    // one the home screen has.
+    m_modalState->updateRebootStatus(m_currentRebootStatus);
     QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(m_modalState.data())}};
     if (m_services.appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_services.appState));
@@ -57,6 +60,7 @@ void DesktopRebootController::updateRebootStatus(const RebootStatus &status)
 {
     const bool wasNeeded = m_currentRebootStatus.shouldReboot == true;
     const bool isNeeded = status.shouldReboot == true;
+    m_currentRebootStatus = status;
     if (wasNeeded && !isNeeded) {
         m_services.toasts.cancelNotification(rebootToastId);
         closeRebootModal();
@@ -67,6 +71,5 @@ void DesktopRebootController::updateRebootStatus(const RebootStatus &status)
             QString());
         showRebootModal();
     }
-    m_currentRebootStatus = status;
     emit statusChanged();
 }
