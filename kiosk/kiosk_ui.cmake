@@ -36,6 +36,16 @@ target_sources(kiosk_ui PRIVATE
   gen_l10n/locale_resolution.cpp
   gen_l10n/translate.cpp
   src/screens/desktop_home/desktop_home_screen_state.cpp
+  src/screens/desktop_home/desktop_home_session.cpp
+  src/screens/desktop_home/desktop_reboot_controller.cpp
+  src/screens/desktop_home/desktop_reboot_modal_state.cpp
+  src/screens/desktop_home/notification_dialog_handle.cpp
+  src/screens/desktop_home/notification_dialog_presenter.cpp
+  src/screens/desktop_home/notification_dialogs.h
+  src/screens/desktop_home/running_applications_list_model.cpp
+  src/screens/desktop_home/user_notifications_controller.cpp
+  src/screens/desktop_home/vpp_invitations_controller.cpp
+  src/screens/desktop_home/vpp_invites.cpp
   src/themes/custom_colors.cpp
   src/themes/desktop_system_tray.cpp
   src/themes/desktop_window_manager.cpp
@@ -60,6 +70,11 @@ set(kiosk_qml_files
   src/widgets/NoConnectionMessage.qml
   src/utils/NavigatorView.qml
   src/screens/desktop_home/DesktopHomeScreen.qml
+  src/screens/desktop_home/DesktopRebootModal.qml
+  src/screens/desktop_home/RunningApplicationsList.qml
+  src/screens/desktop_home/NotificationDialog.qml
+  src/screens/desktop_home/VppUserDialogButton.qml
+  src/screens/desktop_home/DesktopVppUserDialog.qml
 )
 foreach(qml ${kiosk_qml_files})
   get_filename_component(qml_name ${qml} NAME)
@@ -74,6 +89,12 @@ qt_add_qml_module(kiosk_ui
   QML_FILES ${kiosk_qml_files}
   SOURCES
     src/screens/desktop_home/desktop_home_screen_state.h
+    src/screens/desktop_home/desktop_home_session.h
+    src/screens/desktop_home/desktop_reboot_controller.h
+    src/screens/desktop_home/desktop_reboot_modal_state.h
+    src/screens/desktop_home/notification_dialog_handle.h
+    src/screens/desktop_home/running_applications_list_model.h
+    src/screens/desktop_home/vpp_invites.h
     src/screens/desktop_home/fileset_list_model.h
     src/screens/desktop_home/category_list_model.h
     src/screens/desktop_home/locked_device_modal_state.h

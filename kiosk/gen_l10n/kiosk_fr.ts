@@ -564,6 +564,10 @@
         <translation>Connexion au client impossible. Veuillez contacter votre administrateur.</translation>
     </message>
     <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>

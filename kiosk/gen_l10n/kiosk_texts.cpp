@@ -28,6 +28,7 @@ const QList<const char *> &kioskTexts()
         QT_TRANSLATE_NOOP("Kiosk", "Restart required"),
         QT_TRANSLATE_NOOP("Kiosk", "Device Info"),
         QT_TRANSLATE_NOOP("Kiosk", "Show"),
+        QT_TRANSLATE_NOOP("Kiosk", "Close"),
         QT_TRANSLATE_NOOP("Kiosk", "Back"),
         QT_TRANSLATE_NOOP("Kiosk", "Reinstall"),
         QT_TRANSLATE_NOOP("Kiosk", "Go to App Store"),

@@ -3,6 +3,11 @@
 #include "locale_resolution.h"
 #include "models/vpp_invites_model.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
+#include "screens/desktop_home/desktop_home_session.h"
+#include "screens/desktop_home/vpp_invites.h"
+#include "services/desktop_running_applications_service.h"
+#include "services/ignored_applications_file.h"
+#include "services/lazy_running_applications_channel.h"
 #include "services/app_usage_service.h"
 #include "services/application_package_info_service.h"
 #include "services/local_notifications_service.h"
@@ -79,7 +84,7 @@ QCoro::Task<bool> KioskUi::start()
     m_registry.registerInstance(m_dependencies.urlOpener, QStringLiteral("OpenUrlService"));
     m_registry.registerLazy<PackageInfoService>([] { return std::make_unique<ApplicationPackageInfoService>(); },
                                                 QStringLiteral("PackageInfoService"));
-    m_registry.registerLazy<VppInvitesModel>([] { return std::make_unique<VppInvitesModel>(VppInvitesModel::empty()); },
+    m_registry.registerLazy<VppInvites>([] { return std::make_unique<VppInvites>(); },
                                              QStringLiteral("VppInvites"));
     m_registry.registerInstance(m_dependencies.platform, QStringLiteral("KioskPlatformService"));
     if (m_localNotifications) {
@@ -111,5 +116,19 @@ void KioskUi::startHomeScreen()
     services.setTrayVisible = [tray](bool visible) { tray->setVisible(visible); };
     OpenUrlService *urlOpener = &m_dependencies.urlOpener;
     services.openUrl = [urlOpener](const QString &url) { urlOpener->openUrl(url); };
+    if (m_localNotifications) {
+        m_runningApplicationsChannel = std::make_unique<LazyRunningApplicationsChannel>(
+            [this] { return m_registry.get<RunningApplicationsChannel>(); });
+        m_runningApplications = std::make_unique<DesktopRunningApplicationsService>(
+            *m_runningApplicationsChannel, IgnoredApplicationsFile::filePathForThisProgram());
+        DesktopHomeScreenState *home = &m_app->homeState();
+        m_homeSession = std::make_unique<DesktopHomeSession>(
+            DesktopHomeSession::Services{m_dependencies.serverApi, m_dependencies.platform, *m_localNotifications,
+                                         *m_runningApplications, m_app->navigator(), *m_registry.get<VppInvites>(),
+                                         urlOpener, &m_app->windowManager(), &m_app->state()},
+            DesktopHomeSession::Hooks{[home] { return home->allFilesets().isEmpty(); }, {}},
+            DesktopHomeSession::Options{});
+        services.sessionHooks = m_homeSession.get();
+    }
     m_app->homeState().start(services);
 }

@@ -15,6 +15,9 @@
 #include <optional>
 
 class AppUsageService;
+class DesktopHomeSession;
+class LazyRunningApplicationsChannel;
+class RunningApplicationsService;
 class KioskApp;
 class KioskPlatformService;
 class LocalNotificationsService;
@@ -69,6 +72,10 @@ private:
 
     KioskUiDependencies m_dependencies;
     ServiceRegistry m_registry;
+    // The home screen's session features outlive the shell that calls them.
+    std::unique_ptr<LazyRunningApplicationsChannel> m_runningApplicationsChannel;
+    std::unique_ptr<RunningApplicationsService> m_runningApplications;
+    std::unique_ptr<DesktopHomeSession> m_homeSession;
     std::unique_ptr<KioskApp> m_app;
     std::unique_ptr<LocalNotificationsService> m_localNotifications;
     std::unique_ptr<AppUsageService> m_appUsage;

@@ -2,12 +2,7 @@ import QtQuick
 import Kiosk
 
 // Draws the navigator's routes: the home screen at the bottom, every further
-// route above it; a modal route is centred over a dimmed background that
-// takes the clicks.
-//
-// Dialog routes may ask for a transparent barrier ("barrierTransparent") and
-// to close on a click beside them ("barrierDismissible"); a property
-// "appState" left empty is filled in with the application state.
+// route above it (dialogs over a dimmed background).
 Item {
     id: view
 
@@ -26,39 +21,39 @@ Item {
             required property int index
             readonly property int routeIndex: index + 1
             readonly property bool modal: view.appState.navigator.isModalAt(routeIndex)
-            readonly property url component: view.appState.navigator.componentAt(routeIndex)
-            readonly property var properties: view.appState.navigator.propertiesAt(routeIndex)
+            // A dialog whose item sets "ownBarrier" fills the view, draws its
+            // own background and handles clicks beside it.
+            readonly property bool ownBarrier: loader.item !== null && loader.item.ownBarrier === true
             anchors.fill: parent
 
-            function propertiesWithAppState() {
-                const filled = route.properties
-                if ("appState" in filled && !filled.appState)
-                    filled.appState = view.appState
-                return filled
-            }
-
+            // Dialog routes may ask for a transparent barrier
+            // ("barrierTransparent") and to close on a click beside them
+            // ("barrierDismissible"); a property "appState" left empty is
+            // filled in with the application state.
+            readonly property var routeProperties: view.appState.navigator.propertiesAt(routeIndex)
             Rectangle {
                 anchors.fill: parent
-                visible: route.modal
-                color: route.properties.barrierTransparent === true ? "transparent" : "#66000000"
+                visible: route.modal && !route.ownBarrier
+                color: route.routeProperties.barrierTransparent === true ? "transparent" : "#80000000"
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        if (route.properties.barrierDismissible === true
+                        if (route.routeProperties.barrierDismissible === true
                                 && route.routeIndex === view.appState.navigator.depth - 1)
                             view.appState.navigator.pop()
                     }
                 }
             }
             Loader {
-                active: route.modal
-                anchors.centerIn: parent
-                Component.onCompleted: if (route.modal) setSource(route.component, route.propertiesWithAppState())
-            }
-            Loader {
-                active: !route.modal
-                anchors.fill: parent
-                Component.onCompleted: if (!route.modal) setSource(route.component, route.propertiesWithAppState())
+                id: loader
+                anchors.fill: !route.modal || route.ownBarrier ? parent : undefined
+                anchors.centerIn: route.modal && !route.ownBarrier ? parent : undefined
+                Component.onCompleted: {
+                    const properties = route.routeProperties
+                    if ("appState" in properties && !properties.appState)
+                        properties.appState = view.appState
+                    setSource(view.appState.navigator.componentAt(route.routeIndex), properties)
+                }
             }
         }
     }

@@ -1,0 +1,39 @@
+import QtQuick
+import Kiosk
+
+// The invitations button at the end of the top bar (only where the theme's
+// platform is macOS): a framed square with a dot while invitations wait.
+Rectangle {
+    id: button
+
+    required property KioskAppState appState
+    required property VppInvites invites
+    signal openDialog()
+
+    objectName: "vppUserDialogButton"
+    width: 40
+    height: 40
+    radius: 4
+    color: "transparent"
+    border.color: appState.theme.tertiary
+
+    Image {
+        anchors.centerIn: parent
+        sourceSize: Qt.size(24, 24)
+        source: "image://icon/events--alt?color=" + encodeURIComponent(button.appState.theme.secondary)
+        Accessible.name: "openVppUserDialog"
+    }
+    Rectangle {
+        objectName: "vppInvitationsDot"
+        visible: button.invites.hasInvitations
+        width: 8
+        height: 8
+        radius: 4
+        color: button.appState.theme.customColors.danger
+        anchors { top: parent.top; right: parent.right; margins: 2 }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: button.openDialog()
+    }
+}
