@@ -69,6 +69,7 @@ set(catalogue_qml_files
 )
 foreach(qml ${catalogue_qml_files})
   get_filename_component(qml_name ${qml} NAME)
-  set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
+  # Compiled at run time: keeps rebuilds on this slow shared machine short.
+  set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name} QT_QML_SKIP_CACHEGEN TRUE)
 endforeach()
 qt_target_qml_sources(kiosk_ui QML_FILES ${catalogue_qml_files})

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 // An observable filter value: none means no restriction. Every set calls
 // the subscribers, even when the value did not change.

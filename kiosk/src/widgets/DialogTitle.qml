@@ -46,7 +46,7 @@ Item {
         appState: root.appState
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        icon: "close"
+        iconName: "close"
         size: 24
         accessibleName: "close"
         onClicked: root.closeAction ? root.closeAction() : root.closeRequested()

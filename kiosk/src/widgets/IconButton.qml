@@ -7,10 +7,10 @@ AbstractButton {
     id: button
 
     required property KioskAppState appState
-    property string icon
+    property string iconName
     property color iconColor: appState.theme.secondary
     property int size: 24
-    property string accessibleName: icon
+    property string accessibleName: iconName
     property string toolTipText
 
     implicitWidth: size
@@ -24,7 +24,7 @@ AbstractButton {
 
     contentItem: Image {
         sourceSize: Qt.size(button.size, button.size)
-        source: "image://icon/" + button.icon + "?color=" + encodeURIComponent(button.iconColor)
+        source: "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.iconNameColor)
     }
     background: Rectangle {
         radius: 4

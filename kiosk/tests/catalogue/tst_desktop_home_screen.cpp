@@ -71,14 +71,28 @@ void TestDesktopHomeScreen::cleanup()
     m_tray.reset();
 }
 
+namespace {
+
+// Visible items of the visual tree (views and loaders included).
+void collect(QQuickItem *parent, const QString &objectName, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : parent->childItems()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (child->objectName() == objectName) {
+            found.append(child);
+        }
+        collect(child, objectName, found);
+    }
+}
+
+} // namespace
+
 QList<QQuickItem *> TestDesktopHomeScreen::items(const QString &objectName) const
 {
     QList<QQuickItem *> result;
-    for (QQuickItem *candidate : m_app->window()->contentItem()->findChildren<QQuickItem *>(objectName)) {
-        if (candidate->isVisible()) {
-            result.append(candidate);
-        }
-    }
+    collect(m_app->window()->contentItem(), objectName, result);
     return result;
 }
 
@@ -134,7 +148,9 @@ void TestDesktopHomeScreen::categoryRowAndSearchNarrowTheGrid()
     QQuickItem *search = item(QStringLiteral("searchField"));
     QVERIFY(search);
     click(search);
-    QTest::keyClicks(m_app->window(), QStringLiteral("zet"));
+    for (char key : {'z', 'e', 't'}) {
+        QTest::keyClick(m_app->window(), key);
+    }
     QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("1"));
     QTRY_VERIFY(item(QStringLiteral("clearSearchButton")));
     click(item(QStringLiteral("clearSearchButton")));
@@ -149,11 +165,10 @@ void TestDesktopHomeScreen::installFromCard()
                                                  QJsonObject{{"delayMs", 150}, {"status", "INSTALLED"}}});
     QTRY_VERIFY(item(QStringLiteral("filesetCard_2")));
     QQuickItem *card = item(QStringLiteral("filesetCard_2"));
-    QQuickItem *button = nullptr;
-    for (QQuickItem *candidate : card->findChildren<QQuickItem *>(QStringLiteral("actionButton"))) {
-        button = candidate;
-    }
-    click(button);
+    QList<QQuickItem *> buttons;
+    collect(card, QStringLiteral("actionButton"), buttons);
+    QCOMPARE(buttons.size(), 1);
+    click(buttons.first());
     QTRY_COMPARE(card->property("actionLabel").toString(), QStringLiteral("Requested"));
     QTRY_VERIFY(m_messages.contains(QStringLiteral("Installation successfully requested")));
     QTRY_COMPARE(item(QStringLiteral("filesetCard_2"))->property("actionLabel").toString(), QStringLiteral("Uninstall"));
@@ -165,8 +180,10 @@ void TestDesktopHomeScreen::uninstallAsksFirst()
 {
     QTRY_VERIFY(item(QStringLiteral("filesetCard_1")));
     QQuickItem *card = item(QStringLiteral("filesetCard_1"));
-    QQuickItem *button = card->findChild<QQuickItem *>(QStringLiteral("actionButton"));
-    click(button);
+    QList<QQuickItem *> buttons;
+    collect(card, QStringLiteral("actionButton"), buttons);
+    QCOMPARE(buttons.size(), 1);
+    click(buttons.first());
     QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
     screenshot(QStringLiteral("confirm-uninstall"));
     QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());

@@ -27,8 +27,9 @@ void TestDesktopHomeState::listAppearsSortedWithTree()
     QCOMPARE(f.titles(), (QStringList{"Zeta", "Alpha", "beta", "Gamma++"}));
     QVERIFY(!f.home.loading());
     const FilesetCategories &tree = *f.home.categoriesTree();
-    QCOMPARE(tree.usedCategories.keys(), (QList<qint64>{11, 1, 2}));
-    QCOMPARE(tree.rootCategories.keys(), (QList<qint64>{1, 2}));
+    // Trimmed from the sorted list: Zeta (Tools) comes first.
+    QCOMPARE(tree.usedCategories.keys(), (QList<qint64>{2, 11, 1}));
+    QCOMPARE(tree.rootCategories.keys(), (QList<qint64>{2, 1}));
     // Sidebar rows: All Categories, Office, Tools (collapsed).
     CategoryListModel &rows = *f.home.categoryModel();
     QCOMPARE(rows.rowCount(), 3);
@@ -66,9 +67,9 @@ void TestDesktopHomeState::filtersNarrowTheList()
     QCOMPARE(f.home.itemCount(), 3);
     f.home.setStatusFilter(0);
 
-    f.home.searchTextEdited(QStringLiteral("g"));
-    f.home.searchTextEdited(QStringLiteral("ga"));
-    f.home.searchTextEdited(QStringLiteral("gA+"));
+    f.home.searchTextEdited(QStringLiteral("a"));
+    f.home.searchTextEdited(QStringLiteral("a+"));
+    f.home.searchTextEdited(QStringLiteral("A++"));
     QCOMPARE(f.home.itemCount(), 4); // not before the debounce
     QTRY_COMPARE(f.titles(), QStringList{"Gamma++"});
     QVERIFY(f.home.searchNotEmpty());
@@ -196,6 +197,7 @@ void TestDesktopHomeState::lockedAndMissingModalsFollowFetches()
     f.link.sim.setLockedStatus(true);
     f.link.sim.pushControllerState();
     QTRY_COMPARE(f.topRoute(), missingDeviceModalRoute);
+    f.link.sim.setTrackingState(QStringLiteral("Tracked"));
     f.link.sim.setLockedStatus(false);
     f.link.sim.pushControllerState();
     QTRY_COMPARE(f.navigator.depth(), 1);

@@ -1,6 +1,7 @@
 #include "catalogue_fixtures.h"
 #include "utils/debounce.h"
 #include "utils/fileset_filters.h"
+#include "utils/scrollbar_state.h"
 
 #include <QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void sortPutsNotInstalledUpdatesFirst();
     void typesSortByName();
     void debounceRunsLastActionOnce();
+    void scrollbarStateNotifiesAfterStoring();
 };
 
 void TestSearchAndFilter::subscribersAreASet()
@@ -221,6 +223,18 @@ void TestSearchAndFilter::debounceRunsLastActionOnce()
     debounce.dispose();
     QTest::qWait(60);
     QCOMPARE(runs, QStringList{QStringLiteral("abc")});
+}
+
+void TestSearchAndFilter::scrollbarStateNotifiesAfterStoring()
+{
+    ScrollbarState state;
+    QList<bool> seen;
+    state.addSubscriber(makeSubscriber([&] { seen.append(state.isActive()); }));
+    state.setIsDragging(true);
+    state.setIsHovering(true);
+    state.setIsDragging(false);
+    state.setIsHovering(false);
+    QCOMPARE(seen, (QList<bool>{true, true, true, false}));
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

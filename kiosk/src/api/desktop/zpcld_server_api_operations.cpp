@@ -152,7 +152,13 @@ QCoro::Task<QJsonObject> ZpcldServerApi::requestFromClient(QString kind, CancelT
     }
     const qint64 id = m_pendingRequests.newRequest();
     const OneShot<HttpGetResponse> answer = toOneShot(sendRequestAndWaitForResponse(kind, id));
-    const HttpGetResponse response = token ? co_await firstOf(answer, token->throwWhenCancelled()) : co_await answer;
+    // Two plain awaits: GCC 12 frees the result of a co_await inside ?: too early.
+    HttpGetResponse response;
+    if (token) {
+        response = co_await firstOf(answer, token->throwWhenCancelled());
+    } else {
+        response = co_await answer;
+    }
     if (!response.error.isEmpty()) {
         throw ServerApiException(QStringLiteral("Request failed with: ") + response.error);
     }

@@ -37,9 +37,10 @@ Rectangle {
     Keys.onLeftPressed: if (hasChildren && expanded) categoryModel.toggle(index)
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler {
-        onSingleTapped: row.categoryModel.select(row.index)
-        onDoubleTapped: row.categoryModel.toggle(row.index)
+    MouseArea {
+        anchors.fill: parent
+        onClicked: row.categoryModel.select(row.index)
+        onDoubleClicked: row.categoryModel.toggle(row.index)
     }
 
     Row {
@@ -57,7 +58,12 @@ Rectangle {
                         + encodeURIComponent(row.appState.theme.primary)
                 Accessible.role: Accessible.Button
                 Accessible.name: row.expanded ? "collapse" : "expand"
-                TapHandler { onTapped: row.categoryModel.toggle(row.index) }
+                MouseArea {
+                    // Toggles without selecting.
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    onClicked: row.categoryModel.toggle(row.index)
+                }
             }
         }
         CategoryLabel {

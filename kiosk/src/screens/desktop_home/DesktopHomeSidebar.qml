@@ -47,7 +47,7 @@ Item {
             objectName: "restartRequiredEntry"
             visible: sidebar.state.restartRequired
             appState: sidebar.appState
-            icon: "reboot--hard"
+            iconName: "reboot--hard"
             text: qsTranslate("Kiosk", "Restart required")
             accessibleName: qsTranslate("Kiosk", "Restart required")
             onActivated: sidebar.state.openRestartModal()
@@ -55,7 +55,7 @@ Item {
         SidebarEntry {
             objectName: "deviceInfoEntry"
             appState: sidebar.appState
-            icon: "information"
+            iconName: "information"
             text: qsTranslate("Kiosk", "Device Info")
             accessibleName: "information-button"
             onActivated: sidebar.state.openDeviceInfo()

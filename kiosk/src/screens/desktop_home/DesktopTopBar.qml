@@ -52,7 +52,10 @@ Item {
             appState: bar.appState
             model: bar.state.typeOptions
             currentIndex: bar.state.typeIndex
-            onActivated: index => bar.state.setTypeFilter(index)
+            onActivated: index => {
+                bar.state.setTypeFilter(index)
+                currentIndex = Qt.binding(() => bar.state.typeIndex)
+            }
         }
         FilterDropDown {
             objectName: "statusFilter"

@@ -8,7 +8,7 @@ AbstractButton {
     id: button
 
     required property KioskAppState appState
-    property string icon
+    property string iconName
     property color iconColor: "white"
     property color textColor: "white"
     property color backgroundColor: appState.theme.primary
@@ -34,16 +34,16 @@ AbstractButton {
             spacing: 4
             anchors.verticalCenter: parent.verticalCenter
             Image {
-                visible: button.icon !== ""
+                visible: button.iconName !== ""
                 height: 16; width: 16
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(16, 16)
-                source: visible ? "image://icon/" + button.icon + "?color=" + encodeURIComponent(button.enabled ? button.iconColor : button.appState.theme.secondary) : ""
+                source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.enabled ? button.iconNameColor : button.appState.theme.secondary) : ""
             }
             Text {
                 text: button.text
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, button.availableWidth - (button.icon !== "" ? 20 : 0))
+                width: Math.min(implicitWidth, button.availableWidth - (button.iconName !== "" ? 20 : 0))
                 elide: Text.ElideRight
                 color: button.enabled ? button.textColor : button.appState.theme.disabledButtonText
                 font.family: button.appState.theme.fontFamily
@@ -62,12 +62,6 @@ AbstractButton {
             radius: 8
             color: button.down ? Qt.rgba(0, 0, 0, 0.12) : button.hovered && button.enabled ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
         }
-    }
-    // Swallows clicks while disabled.
-    MouseArea {
-        anchors.fill: parent
-        enabled: !button.enabled
-        cursorShape: Qt.ForbiddenCursor
     }
     HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

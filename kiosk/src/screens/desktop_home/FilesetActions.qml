@@ -30,6 +30,12 @@ Item {
             state.uninstall(revisionId)
     }
 
+    // A click on a disabled button stops here: it does not open the details.
+    MouseArea {
+        anchors.fill: parent
+        enabled: !(area.pressable && area.actionEnabled) || area.actionKind === "requesting"
+        cursorShape: Qt.ArrowCursor
+    }
     Row {
         visible: area.actionKind === "requesting"
         anchors.verticalCenter: parent.verticalCenter
@@ -49,7 +55,7 @@ Item {
         anchors.fill: parent
         appState: area.appState
         text: area.actionLabel
-        icon: area.buttonIcon
+        iconName: area.buttonIcon
         enabled: area.pressable && area.actionEnabled
         backgroundColor: area.actionKind === "install" ? area.appState.theme.primary : area.appState.theme.surface
         textColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary

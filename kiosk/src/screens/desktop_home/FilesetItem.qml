@@ -41,7 +41,10 @@ Rectangle {
     Keys.onSpacePressed: state.openDetails(revisionId)
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: card.state.openDetails(card.revisionId) }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: card.state.openDetails(card.revisionId)
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -21,7 +21,7 @@ DialogFrame {
         IconButton {
             Layout.alignment: Qt.AlignRight
             appState: root.appState
-            icon: "close"
+            iconName: "close"
             size: 32
             accessibleName: "close"
             onClicked: root.dialog.close(false)

@@ -43,7 +43,7 @@ Rectangle {
         appState: root.appState
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         visible: root.state.searchNotEmpty
-        icon: "close"
+        iconName: "close"
         size: 16
         accessibleName: "clear-search-term"
         onClicked: {

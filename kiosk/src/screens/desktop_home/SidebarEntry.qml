@@ -7,7 +7,7 @@ AbstractButton {
     id: entry
 
     required property KioskAppState appState
-    property string icon
+    property string iconName
     property string accessibleName: text
 
     signal activated()
@@ -37,7 +37,7 @@ AbstractButton {
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             sourceSize: Qt.size(24, 24)
-            source: "image://icon/" + entry.icon + "?color=" + encodeURIComponent(entry.appState.theme.primary)
+            source: "image://icon/" + entry.iconName + "?color=" + encodeURIComponent(entry.appState.theme.primary)
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

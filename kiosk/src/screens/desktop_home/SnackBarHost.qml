@@ -33,7 +33,7 @@ Rectangle {
         objectName: "snackBarClose"
         appState: bar.appState
         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-        icon: "close"
+        iconName: "close"
         iconColor: "white"
         size: 20
         accessibleName: "close"

@@ -127,31 +127,33 @@ Rectangle {
             color: split.appState.theme.surface
             border.color: "#e0e0e0"
         }
-        Repeater {
-            model: split.entries
-            MenuItem {
-                required property var modelData
-                objectName: "menuEntry_" + modelData.kind
-                implicitHeight: 48
-                text: modelData.label
-                Accessible.name: modelData.label
-                contentItem: Row {
-                    spacing: 8
-                    Image {
-                        width: 18; height: 18
-                        anchors.verticalCenter: parent.verticalCenter
-                        sourceSize: Qt.size(18, 18)
-                        source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.label
-                        font.family: split.appState.theme.fontFamily
-                        font.pixelSize: split.appState.theme.bodyMedium
-                    }
+    }
+    Instantiator {
+        model: split.entries
+        delegate: MenuItem {
+            required property var modelData
+            objectName: "menuEntry_" + modelData.kind
+            implicitHeight: 48
+            text: modelData.label
+            Accessible.name: modelData.label
+            contentItem: Row {
+                spacing: 8
+                Image {
+                    width: 18; height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(18, 18)
+                    source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
                 }
-                onTriggered: split.entryChosen(modelData.kind)
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.label
+                    font.family: split.appState.theme.fontFamily
+                    font.pixelSize: split.appState.theme.bodyMedium
+                }
             }
+            onTriggered: split.entryChosen(modelData.kind)
         }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
     }
 }

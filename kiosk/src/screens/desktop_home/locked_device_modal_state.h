@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 // The locked/missing-device modal's content: for a missing device it reads
 // the organisation's lost-mode texts and phone number once.
 class LockedDeviceModalState : public QObject {
