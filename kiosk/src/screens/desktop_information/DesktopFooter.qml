@@ -39,10 +39,10 @@ Rectangle {
             font.pixelSize: footer.appState.theme.bodySmall
             color: footer.appState.theme.primary
         }
-        MouseArea {
-            width: parent.width; height: parent.height
-            cursorShape: Qt.PointingHandCursor
-            onClicked: footer.pageState.openPrivacyPolicy()
-        }
+    }
+    MouseArea {
+        anchors.fill: link
+        cursorShape: Qt.PointingHandCursor
+        onClicked: footer.pageState.openPrivacyPolicy()
     }
 }
