@@ -3,7 +3,7 @@
 # use come from @carbon/icons; three names map to the closest icon of the set.
 
 set(zp_icon_names
-  application bare-metal-server caret--down caret--right checkmark--outline chevron--down close
+  application arrow--left bare-metal-server caret--down caret--right checkmark--outline chevron--down close
   data--categorical data--error download email enterprise events--alt grid information launch
   license list--boxes locked notebook notification package phone query recently-viewed reset
   rocket search--locate search table-of-contents trash-can update-now user--settings version

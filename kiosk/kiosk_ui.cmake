@@ -117,6 +117,9 @@ qt_add_translations(kiosk_ui
   RESOURCE_PREFIX /i18n
   LUPDATE_OPTIONS -no-obsolete)
 
+# The details and information pages.
+include(${CMAKE_CURRENT_LIST_DIR}/screens.cmake)
+
 # The Linux implementations of the host interfaces.
 add_library(kiosk_host_linux STATIC
   src/services/linux/desktop_open_url_service.cpp

@@ -76,4 +76,15 @@ else
   cp build/native/screenshots/*.png "$shots/"
   echo "demo: saved the test's pictures to build/demo-screenshots/"
 fi
+
+# The fileset details and information pages, as their Qt Quick test draws
+# them against the same demo scenario.
+cmake --build --preset native -j2 --target tst_screens_ui
+QT_QPA_PLATFORM=offscreen build/native/kiosk/tests/screens/tst_screens_ui >"$work/screens-test.log" 2>&1 || true
+for shot in details-installed details-folded information information-not-connected; do
+  if [ -f "build/native/screenshots/$shot.png" ]; then
+    cp "build/native/screenshots/$shot.png" "$shots/"
+    echo "demo: saved build/demo-screenshots/$shot.png"
+  fi
+done
 echo "demo: done; pictures in build/demo-screenshots/"

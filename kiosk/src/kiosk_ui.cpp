@@ -20,11 +20,20 @@
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
 #include "translate.h"
+#include "utils/check_connection.h"
+#include "utils/dialog_handle.h"
+#include "utils/fileset_status_reporter.h"
+#include "utils/problem_messages.h"
+#include "utils/screen_services.h"
 
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QScreen>
+
+#include <stdexcept>
 
 KioskUi::KioskUi(KioskUiDependencies dependencies, QObject *parent)
     : QObject(parent)
@@ -96,10 +105,20 @@ QCoro::Task<bool> KioskUi::start()
     }
     m_registry.registerInstance(*m_appUsage, QStringLiteral("AppUsageService"));
 
+    // What the pages above the home screen are given.
+    m_screenServices = std::make_unique<ScreenServices>(&m_app->state(), &serverApi);
+    m_screenServices->navigator = &m_app->navigator();
+    m_screenServices->urlOpener = &m_dependencies.urlOpener;
+    m_screenServices->packageInfo = m_registry.get<PackageInfoService>();
+    m_screenServices->translate = [translate = &m_app->state().translate()](const char *english) {
+        return translate->text(english);
+    };
+
     // The shell's home screen: title, tray, connection banner, window.
     m_app->windowManager().setTitle(settings.kioskAppName);
     m_app->tray().setUiSettings(settings, m_app->state().translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
     startHomeScreen();
+    connectScreenServices();
     m_app->windowManager().show();
     co_return true;
 }
@@ -130,5 +149,38 @@ void KioskUi::startHomeScreen()
             DesktopHomeSession::Options{});
         services.sessionHooks = m_homeSession.get();
     }
+    services.detailsPage = QUrl(QStringLiteral("qrc:/Kiosk/DesktopFilesetDetailsScreen.qml"));
+    services.informationPage = QUrl(QStringLiteral("qrc:/Kiosk/DesktopInformationScreen.qml"));
     m_app->homeState().start(services);
+}
+
+void KioskUi::connectScreenServices()
+{
+    DesktopHomeScreenState *home = &m_app->homeState();
+    ServerApi *api = &m_dependencies.serverApi;
+    Navigator *navigator = &m_app->navigator();
+    const Translate *translate = &m_app->state().translate();
+    m_screenServices->homeState = home;
+    m_screenServices->snackBars = home->snackBars();
+    m_screenServices->checkConnection = [api, navigator, translate] {
+        return ::checkConnection(*api, *navigator, [translate](const char *english) { return translate->text(english); },
+                                 [] {});
+    };
+    m_screenServices->reportFilesetStatus = [home](const FilesetModelBase &fileset) {
+        if (home->reporter()) {
+            home->reporter()->reportFilesetStatus(fileset);
+        }
+    };
+    m_screenServices->problemText = [translate](const FilesetModelBase &fileset) {
+        if (!fileset.installationStatus) {
+            return QString();
+        }
+        try {
+            return translate->text(installationErrorMessage(*fileset.installationStatus, fileset.installability,
+                                                            fileset.uninstallability));
+        } catch (const std::logic_error &) {
+            return QString();
+        }
+    };
+    m_app->engine().rootContext()->setContextProperty(QStringLiteral("screenServices"), m_screenServices.get());
 }

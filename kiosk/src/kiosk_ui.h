@@ -24,6 +24,7 @@ class LocalNotificationsService;
 class NativeChannel;
 class OpenUrlService;
 class RunningApplicationsChannel;
+class ScreenServices;
 class TrayIconBackend;
 
 // What the user-interface start is given by the program's start-up.
@@ -58,6 +59,7 @@ public:
 
     ServiceRegistry &registry() { return m_registry; }
     KioskApp *app() const { return m_app.get(); }
+    ScreenServices *screenServices() const { return m_screenServices.get(); }
 
     // The user-data-collection predicate: false before the first controller
     // state, then its "allowUserDataCollection", true when that is absent.
@@ -69,6 +71,8 @@ signals:
 
 private:
     void startHomeScreen();
+    // The pages' services, once the home screen has started.
+    void connectScreenServices();
 
     KioskUiDependencies m_dependencies;
     ServiceRegistry m_registry;
@@ -76,6 +80,8 @@ private:
     std::unique_ptr<LazyRunningApplicationsChannel> m_runningApplicationsChannel;
     std::unique_ptr<RunningApplicationsService> m_runningApplications;
     std::unique_ptr<DesktopHomeSession> m_homeSession;
+    // Before the application: the pages' context property outlives the engine.
+    std::unique_ptr<ScreenServices> m_screenServices;
     std::unique_ptr<KioskApp> m_app;
     std::unique_ptr<LocalNotificationsService> m_localNotifications;
     std::unique_ptr<AppUsageService> m_appUsage;

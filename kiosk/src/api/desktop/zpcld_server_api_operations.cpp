@@ -186,19 +186,22 @@ QCoro::Task<QJsonObject> ZpcldServerApi::fetchClientStatus()
 
 QCoro::Task<InformationScreenModel> ZpcldServerApi::getGeneralInformation(CancelTokenPtr token)
 {
-    co_return InformationScreenModel::fromJson(
-        co_await requestFromClient(QStringLiteral("get_general_information"), token));
+    // The answer is held in a named value: GCC 12 mishandles a co_await
+    // result passed on as a temporary.
+    const QJsonObject body = co_await requestFromClient(QStringLiteral("get_general_information"), token);
+    co_return InformationScreenModel::fromJson(body);
 }
 
 QCoro::Task<OrganizationInformationModel> ZpcldServerApi::getOrganizationInformation()
 {
-    co_return OrganizationInformationModel::fromJson(
-        co_await requestFromClient(QStringLiteral("get_organization_information"), nullptr));
+    const QJsonObject body = co_await requestFromClient(QStringLiteral("get_organization_information"), nullptr);
+    co_return OrganizationInformationModel::fromJson(body);
 }
 
 QCoro::Task<VppInvitesModel> ZpcldServerApi::getVppInvites(CancelTokenPtr token)
 {
-    co_return VppInvitesModel::fromJson(co_await requestFromClient(QStringLiteral("get_users_to_invite"), token));
+    const QJsonObject body = co_await requestFromClient(QStringLiteral("get_users_to_invite"), token);
+    co_return VppInvitesModel::fromJson(body);
 }
 
 QCoro::Task<DesktopInformationModel> ZpcldServerApi::getDesktopGeneralInformation(CancelTokenPtr token)

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// The information page: device, server, organisation and boosters, the
+// privacy note, the kiosk's version and the "Verify Device" button.
+Rectangle {
+    id: screen
+
+    property ScreenServices services: typeof screenServices !== "undefined" ? screenServices : null
+    readonly property KioskAppState appState: services ? services.appState : null
+    property int refreshInterval: 2000
+
+    objectName: "desktopInformationScreen"
+    color: appState ? appState.theme.background : "white"
+
+    DesktopInformationScreenState {
+        id: screenState
+        services: screen.services
+        refreshInterval: screen.refreshInterval
+    }
+    Component.onCompleted: screenState.start()
+
+    Item {
+        id: topBar
+        objectName: "informationTopBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 80
+        BackButton {
+            anchors.verticalCenter: parent.verticalCenter
+            appState: screen.appState
+            onClicked: screenState.back()
+        }
+        Loader {
+            anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
+            active: !screenState.loading && !screenState.failed
+            sourceComponent: VerifyButton {
+                appState: screen.appState
+                services: screen.services
+            }
+        }
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: screen.appState.theme.customColors.neutralBorder
+        }
+    }
+
+    NoConnectionMessage {
+        id: banner
+        objectName: "informationConnectionMessage"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; margins: 24 }
+        visible: screen.services ? screen.services.showConnectionMessage : false
+        height: visible ? implicitHeight : 0
+        appState: screen.appState
+        clientConnectionFailed: screen.services ? screen.services.clientConnectionFailed : false
+    }
+
+    FailedToLoadData {
+        objectName: "informationFailed"
+        anchors.centerIn: parent
+        visible: screenState.failed
+        appState: screen.appState
+        clientConnectionFailed: screen.services ? screen.services.clientConnectionFailed : false
+    }
+
+    Flickable {
+        id: scroller
+        visible: !screenState.failed
+        anchors { left: parent.left; right: parent.right; top: banner.bottom; bottom: parent.bottom; topMargin: 8 }
+        contentHeight: content.implicitHeight + 48
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        BusyIndicator {
+            objectName: "informationSpinner"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 80
+            running: screenState.loading
+            visible: screenState.loading
+        }
+
+        Column {
+            id: content
+            objectName: "informationContent"
+            visible: !screenState.loading
+            x: 24
+            width: scroller.width - 48
+            spacing: 24
+
+            Grid {
+                id: grid
+                columns: 2
+                spacing: 24
+                readonly property real cellWidth: (content.width - 24) / 2
+                readonly property real firstRowHeight: Math.max(deviceTable.implicitHeight, serverTable.implicitHeight)
+                readonly property real secondRowHeight: Math.max(company.implicitHeight, boosters.implicitHeight)
+
+                DesktopInformationTable {
+                    id: deviceTable
+                    objectName: "deviceTable"
+                    width: grid.cellWidth; height: grid.firstRowHeight
+                    appState: screen.appState
+                    icon: "information"
+                    title: qsTranslate("Kiosk", "Device Information")
+                    rows: screenState.deviceRows
+                }
+                DesktopInformationTable {
+                    id: serverTable
+                    objectName: "serverTable"
+                    width: grid.cellWidth; height: grid.firstRowHeight
+                    appState: screen.appState
+                    icon: "bare-metal-server"
+                    title: qsTranslate("Kiosk", "Server Information")
+                    rows: screenState.serverRows
+                }
+                DesktopCompanyInformation {
+                    id: company
+                    width: grid.cellWidth; height: grid.secondRowHeight
+                    appState: screen.appState
+                    pageState: screenState
+                }
+                DesktopInformationTable {
+                    id: boosters
+                    objectName: "boosters"
+                    width: grid.cellWidth; height: grid.secondRowHeight
+                    appState: screen.appState
+                    icon: "rocket"
+                    title: qsTranslate("Kiosk", "Boosters")
+
+                    Column {
+                        width: parent.width
+                        padding: 16
+                        spacing: 8
+                        Repeater {
+                            model: screenState.boosters
+                            delegate: Text {
+                                required property string modelData
+                                text: modelData
+                                font.family: screen.appState.theme.fontFamily
+                                font.pixelSize: screen.appState.theme.bodyMedium
+                            }
+                        }
+                        Text {
+                            visible: screenState.boosters.length === 0
+                            width: parent.width - 32
+                            horizontalAlignment: Text.AlignHCenter
+                            text: qsTranslate("Kiosk", "Boosters are not configured for this client")
+                            font.family: screen.appState.theme.fontFamily
+                            font.pixelSize: screen.appState.theme.bodyMedium
+                        }
+                    }
+                }
+            }
+
+            DesktopFooter {
+                width: content.width
+                appState: screen.appState
+                pageState: screenState
+            }
+
+            Item {
+                width: content.width
+                height: versionLine.implicitHeight
+                Text {
+                    id: versionLine
+                    objectName: "versionLine"
+                    text: qsTranslate("Kiosk", "App Version: ") + screenState.appVersion + "    "
+                          + qsTranslate("Kiosk", "Build Number: ") + screenState.buildNumber
+                    font.family: screen.appState.theme.fontFamily
+                    font.pixelSize: screen.appState.theme.bodySmall
+                    font.weight: Font.Light
+                }
+                Text {
+                    anchors.right: parent.right
+                    text: "© " + new Date().getFullYear() + " Zephrin"
+                    font.family: screen.appState.theme.fontFamily
+                    font.pixelSize: screen.appState.theme.bodySmall
+                    font.weight: Font.Light
+                }
+            }
+        }
+    }
+
+    SnackBarHost {
+        visible: screen.services && screen.services.snackBars ? screen.services.snackBars.showing : false
+        anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: 24 }
+        appState: screen.appState
+        snackBars: screen.services ? screen.services.snackBars : null
+        z: 10
+    }
+}
