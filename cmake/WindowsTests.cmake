@@ -37,10 +37,11 @@ function(zp_windows_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "wine;${T_LABELS}"
     FIXTURES_REQUIRED wine_prefix
+    RESOURCE_LOCK wine_prefix_user
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ZP_WINDOWS_BUILD_DIR=${ZP_WINDOWS_BUILD_DIR};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
   if(T_RESOURCE_LOCK)
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "wine_prefix_user;${T_RESOURCE_LOCK}")
   endif()
 endfunction()
 
@@ -60,10 +61,11 @@ function(zp_windows_script_test)
   set_tests_properties(${T_NAME} PROPERTIES
     LABELS "wine;${T_LABELS}"
     FIXTURES_REQUIRED wine_prefix
+    RESOURCE_LOCK wine_prefix_user
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ZP_WINDOWS_BUILD_DIR=${ZP_WINDOWS_BUILD_DIR};ZP_WINDOWS_TEST_DIR=${ZP_WINDOWS_BUILD_DIR}/${relative};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;ZP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_RESOURCE_LOCK)
-    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK "wine_prefix_user;${T_RESOURCE_LOCK}")
   endif()
 endfunction()
 

@@ -92,11 +92,10 @@ void TestDesktopHomeState::refreshClearsVanishedFilters()
     f.link.sim.removeFileset(3);
     f.link.sim.removeFileset(1);
     f.link.sim.removeFileset(4);
-    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    // A fetch of the earlier state may still finish first: wait for the reset itself.
     f.link.sim.pushControllerState();
-    QVERIFY(fetched.wait());
-    QVERIFY(!f.home.filters().typeFilter.value());
-    QVERIFY(!f.home.filters().categoryFilter.value());
+    QTRY_VERIFY(!f.home.filters().typeFilter.value());
+    QTRY_VERIFY(!f.home.filters().categoryFilter.value());
     QCOMPARE(f.home.filters().statusFilter.value(), std::optional(FilterStatus::notInstalled));
     QCOMPARE(f.titles(), QStringList{"Alpha"});
 }
