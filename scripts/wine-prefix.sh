@@ -11,6 +11,8 @@ case "$action" in
     mkdir -p "$WINEPREFIX"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       wineboot -i >/dev/null 2>&1 </dev/null
+      # Let the first boot finish completely before tests create services.
+      wineserver -w >/dev/null 2>&1 </dev/null || true
     fi
     # Start the server and the background services with no descriptors of ours,
     # so later pipes do not wait for them.
