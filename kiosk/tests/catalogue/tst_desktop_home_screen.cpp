@@ -141,7 +141,8 @@ void TestDesktopHomeScreen::categoryRowAndSearchNarrowTheGrid()
     QTRY_VERIFY(item(QStringLiteral("categoryRow_2")));
     click(item(QStringLiteral("categoryRow_2")));
     QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("2"));
-    QTRY_VERIFY(!item(QStringLiteral("filesetCard_1")));
+    // The grid keeps removed cards in its reuse pool, still "visible": ask the model.
+    QTRY_COMPARE(m_app->homeState().filesetModel()->rowOf(1), -1);
     click(item(QStringLiteral("categoryRow_0")));
     QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("4"));
 

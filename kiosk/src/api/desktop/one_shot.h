@@ -178,6 +178,8 @@ OneShot<T> withTimeout(OneShot<T> value, std::chrono::milliseconds timeout, std:
     OneShot<T> result;
     auto *timer = new QTimer();
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a time-out must not.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [result, onTimeout] { result.fail(onTimeout); });
     result.whenCompleted([timer](const OneShot<T> &) { timer->deleteLater(); });
     value.whenCompleted([result](const OneShot<T> &source) { result.completeFrom(source); });

@@ -432,40 +432,16 @@ void DesktopHomeScreenState::splitAction(qint64 revisionId, const QString &kind)
 
 QCoro::Task<> DesktopHomeScreenState::installOrReinstall(qint64 revisionId, InstallMode mode)
 {
-    QPointer<DesktopHomeScreenState> self(this);
-    const QString title = titleOf(revisionId);
-    m_list.setActionStatus(revisionId, FilesetStatus::installationRequestSent);
-    try {
-        if (mode == InstallMode::install) {
-            co_await m_api->installFileset(revisionId);
-        } else {
-            co_await m_api->reinstallFileset(revisionId);
-        }
-    } catch (const ServerApiDeviceLockedException &) {
-        if (self) {
-            showLockedModal();
-        }
-        co_return;
-    } catch (const ServerApiException &error) {
-        if (!self) {
-            co_return;
-        }
-        m_log.w(QStringLiteral("Installation request failed: ") + error.text());
-        m_list.setActionStatus(revisionId, FilesetStatus::notInstalled);
-        m_snackBars.showSnackBar(withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator")), title),
-                                 SnackBarType::error);
-        co_return;
-    } catch (const std::exception &error) {
-        if (self) {
-            m_log.e(QStringLiteral("Installation request failed"), error);
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_list.setActionStatus(revisionId, FilesetStatus::pendingInstallation);
-    m_snackBars.showSnackBar(text(QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested")), SnackBarType::success);
+    const FilesetRequest request{
+        mode == InstallMode::install ? FilesetRequest::Kind::install : FilesetRequest::Kind::reinstall,
+        FilesetStatus::installationRequestSent,
+        FilesetStatus::notInstalled,
+        FilesetStatus::pendingInstallation,
+        QStringLiteral("Installation request failed"),
+        QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator"),
+        QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested"),
+    };
+    co_await sendFilesetRequest(revisionId, request);
 }
 
 QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
@@ -485,9 +461,37 @@ QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
     if (!self || !answer.toBool()) {
         co_return;
     }
-    m_list.setActionStatus(revisionId, FilesetStatus::uninstallationRequestSent);
+    const FilesetRequest request{
+        FilesetRequest::Kind::uninstall,
+        FilesetStatus::uninstallationRequestSent,
+        FilesetStatus::installed,
+        FilesetStatus::pendingUninstallation,
+        QStringLiteral("Uninstallation request failed"),
+        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator"),
+        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested"),
+    };
+    co_await sendFilesetRequest(revisionId, request);
+}
+
+// The card shows the request as sent, then as pending once the daemon took
+// it, or returns to its former status with an error message.
+QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, FilesetRequest request)
+{
+    QPointer<DesktopHomeScreenState> self(this);
+    const QString title = titleOf(revisionId);
+    m_list.setActionStatus(revisionId, request.sentStatus);
     try {
-        co_await m_api->uninstallFileset(revisionId);
+        switch (request.kind) {
+        case FilesetRequest::Kind::install:
+            co_await m_api->installFileset(revisionId);
+            break;
+        case FilesetRequest::Kind::reinstall:
+            co_await m_api->reinstallFileset(revisionId);
+            break;
+        case FilesetRequest::Kind::uninstall:
+            co_await m_api->uninstallFileset(revisionId);
+            break;
+        }
     } catch (const ServerApiDeviceLockedException &) {
         if (self) {
             showLockedModal();
@@ -497,22 +501,21 @@ QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
         if (!self) {
             co_return;
         }
-        m_log.w(QStringLiteral("Uninstallation request failed: ") + error.text());
-        m_list.setActionStatus(revisionId, FilesetStatus::installed);
-        m_snackBars.showSnackBar(withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator")), title),
-                                 SnackBarType::error);
+        m_log.w(request.logText + QStringLiteral(": ") + error.text());
+        m_list.setActionStatus(revisionId, request.failedStatus);
+        m_snackBars.showSnackBar(withTitle(text(request.failedMessage), title), SnackBarType::error);
         co_return;
     } catch (const std::exception &error) {
         if (self) {
-            m_log.e(QStringLiteral("Uninstallation request failed"), error);
+            m_log.e(request.logText, error);
         }
         co_return;
     }
     if (!self) {
         co_return;
     }
-    m_list.setActionStatus(revisionId, FilesetStatus::pendingUninstallation);
-    m_snackBars.showSnackBar(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested")), SnackBarType::success);
+    m_list.setActionStatus(revisionId, request.acceptedStatus);
+    m_snackBars.showSnackBar(text(request.acceptedMessage), SnackBarType::success);
 }
 
 // --- Navigation --------------------------------------------------------------

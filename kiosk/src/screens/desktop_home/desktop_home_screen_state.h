@@ -151,6 +151,19 @@ private:
     QCoro::Task<> setUpAsync();
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
     QCoro::Task<> confirmAndUninstall(qint64 revisionId);
+    // One install, reinstall or uninstall request with the card's statuses
+    // and messages around it.
+    struct FilesetRequest {
+        enum class Kind { install, reinstall, uninstall };
+        Kind kind;
+        FilesetStatus sentStatus;
+        FilesetStatus failedStatus;
+        FilesetStatus acceptedStatus;
+        QString logText;
+        const char *failedMessage;
+        const char *acceptedMessage;
+    };
+    QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
     void rerender();
     void updateConnection();
     void updateTrayVisibility();
