@@ -1,19 +1,5 @@
-#include "../frame/fake_tray_icon_backend.h"
-#include "../ui/fixed_configuration_service.h"
-#include "api/desktop/zpcld_server_api.h"
-#include "kiosk_ui.h"
-#include "services/local_notifications_service.h"
-#include "services/native_channel.h"
-#include "services/platform/fakes/fake_fast_user_switch_channel.h"
-#include "services/platform/fakes/fake_ip_address_finder.h"
-#include "services/platform/fakes/fake_kiosk_platform_service.h"
-#include "services/platform/fakes/fake_location_service.h"
-#include "services/platform/fakes/fake_open_url_service.h"
-#include "services/running_applications_channel.h"
-#include "support/quick_items.h"
-#include "themes/kiosk_app.h"
+#include "../ui/kiosk_ui_harness.h"
 #include "utils/navigation.h"
-#include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,44 +13,39 @@
 
 namespace {
 
-class NoRunningApplications : public RunningApplicationsChannel {
-public:
-    QCoro::Task<QVariantList> listRunningApplications() override { co_return QVariantList(); }
-    QCoro::Task<QByteArray> getApplicationIcon(QString) override { co_return QByteArray(); }
-    QCoro::Task<> quitApplication(int) override { co_return; }
-};
-
 const QUrl detailsPage(QStringLiteral("qrc:/Kiosk/DesktopFilesetDetailsScreen.qml"));
 const QUrl informationPage(QStringLiteral("qrc:/Kiosk/DesktopInformationScreen.qml"));
 
-ZpcldServerApiSettings settingsWithUiFolder(const QString &folder)
-{
-    ZpcldServerApiSettings settings;
-    settings.uiSettingsFolder = folder;
-    return settings;
-}
-
-// The kiosk's user interface against the demo daemon, offscreen.
-struct Kiosk {
-    Kiosk()
-        : configuration((daemon.listen(0), daemon.port()))
-        , api(configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
-              settingsWithUiFolder(emptyFolder.path()))
-        , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel,
-                                 [] { return std::unique_ptr<LocalNotificationsService>(); },
-                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray,
-                                 QStringLiteral("en_US")})
+// The demo daemon, listening before the kiosk is made.
+struct DemoDaemon {
+    DemoDaemon()
     {
+        daemon.listen(0);
         daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/demo.json"));
         daemon.setConnected(true);
+    }
+    ZpcldSimulator daemon;
+};
+
+// The kiosk's user interface against the demo daemon, offscreen.
+struct Kiosk : DemoDaemon, KioskUiHarness {
+    Kiosk()
+        : KioskUiHarness(optionsFor(daemon.port()))
+    {
         ipAddressFinder.addresses = {{QStringLiteral("10.20.30.41"), QStringLiteral("Ethernet")},
                                      {QStringLiteral("192.168.178.23"), QStringLiteral("Wi-Fi")}};
-        api.init();
+    }
+
+    static Options optionsFor(quint16 port)
+    {
+        Options options;
+        options.port = port;
+        return options;
     }
 
     bool start()
     {
-        if (!QCoro::waitFor(ui.start())) {
+        if (!KioskUiHarness::start()) {
             return false;
         }
         window()->resize(1280, 800);
@@ -72,13 +53,6 @@ struct Kiosk {
     }
 
     Navigator &navigator() const { return ui.app()->navigator(); }
-    QQuickWindow *window() const { return ui.app()->window(); }
-    QQuickItem *item(const char *name) const { return test::findItem(window(), QLatin1String(name)); }
-    QString text(const char *name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
     bool shown(const char *name) const
     {
         QQuickItem *found = item(name);
@@ -117,32 +91,12 @@ struct Kiosk {
         }
         return values;
     }
-    void screenshot(const QString &name) const
-    {
-        QTest::qWait(50); // icons and images load asynchronously
-        const QString folder = QDir(QStringLiteral(KIOSK_SCREENSHOT_DIR)).absolutePath();
-        QDir().mkpath(folder);
-        QVERIFY(window()->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
     void pushState()
     {
         QSignalSpy updates(&api, &ServerApi::onUpdate);
         daemon.pushControllerState();
         QVERIFY(updates.wait(5000));
     }
-
-    ZpcldSimulator daemon;
-    QTemporaryDir emptyFolder;
-    FixedConfigurationService configuration;
-    FakeOpenUrlService urlOpener;
-    FakeKioskPlatformService platform;
-    FakeLocationService location;
-    FakeIpAddressFinder ipAddressFinder;
-    FakeFastUserSwitchChannel fastUserSwitch;
-    NativeChannel channel;
-    FakeTrayIconBackend tray;
-    ZpcldServerApi api;
-    KioskUi ui;
 };
 
 QString cardTitle(QQuickItem *card)

@@ -1,22 +1,11 @@
-#include "../frame/fake_tray_icon_backend.h"
-#include "api/desktop/zpcld_server_api.h"
-#include "fixed_configuration_service.h"
-#include "kiosk_ui.h"
+#include "kiosk_ui_harness.h"
 #include "services/app_usage_service.h"
 #include "services/native_channel.h"
 #include "services/package_info_service.h"
-#include "services/platform/fakes/fake_fast_user_switch_channel.h"
-#include "services/platform/fakes/fake_ip_address_finder.h"
-#include "services/platform/fakes/fake_kiosk_platform_service.h"
-#include "services/platform/fakes/fake_location_service.h"
-#include "services/platform/fakes/fake_open_url_service.h"
-#include "services/running_applications_channel.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
 #include "utils/navigation.h"
-#include "services/local_notifications_service.h"
-#include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>
 
@@ -29,83 +18,13 @@
 
 namespace {
 
-class NoRunningApplications : public RunningApplicationsChannel {
-public:
-    QCoro::Task<QVariantList> listRunningApplications() override { co_return QVariantList(); }
-    QCoro::Task<QByteArray> getApplicationIcon(QString) override { co_return QByteArray(); }
-    QCoro::Task<> quitApplication(int) override { co_return; }
+// The kiosk against a daemon port; reconnects within 50 ms.
+struct Harness : KioskUiHarness {
+    explicit Harness(quint16 port, const QString &locale = QStringLiteral("en_US"), const QString &uiSettingsFolder = {})
+        : KioskUiHarness({port, locale, uiSettingsFolder, std::chrono::milliseconds(50)})
+    {
+    }
 };
-
-quint16 freePort()
-{
-    ZpcldSimulator probe;
-    probe.listen(0);
-    const quint16 port = probe.port();
-    probe.stop();
-    return port;
-}
-
-// One kiosk user interface against a daemon port, with fakes for the host.
-struct Harness {
-    explicit Harness(quint16 port, const QString &locale = QStringLiteral("en_US"), const QString &customFolder = {})
-        : configuration(port)
-        , api(configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
-              fastSettings(customFolder.isEmpty() ? emptyFolder.path() : customFolder))
-        , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel, [] {
-                                      return std::unique_ptr<LocalNotificationsService>();
-                                  },
-                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray,
-                                 locale})
-    {
-        api.init();
-    }
-
-    static ZpcldServerApiSettings fastSettings(const QString &uiSettingsFolder)
-    {
-        ZpcldServerApiSettings settings;
-        settings.reconnectDelay = std::chrono::milliseconds(50);
-        settings.uiSettingsFolder = uiSettingsFolder;
-        return settings;
-    }
-
-    bool start() { return QCoro::waitFor(ui.start()); }
-
-    QQuickWindow *window() const { return ui.app()->window(); }
-    QQuickItem *item(const char *name) const { return window()->findChild<QQuickItem *>(QLatin1String(name)); }
-    QString text(const char *name) const { return item(name)->property("text").toString(); }
-
-    void screenshot(const QString &name) const
-    {
-        const QString folder = QDir(QStringLiteral(KIOSK_SCREENSHOT_DIR)).absolutePath();
-        QDir().mkpath(folder);
-        QVERIFY(window()->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
-
-    QTemporaryDir emptyFolder;
-    FixedConfigurationService configuration;
-    FakeOpenUrlService urlOpener;
-    FakeKioskPlatformService platform;
-    FakeLocationService location;
-    FakeIpAddressFinder ipAddressFinder;
-    FakeFastUserSwitchChannel fastUserSwitch;
-    NativeChannel channel;
-    FakeTrayIconBackend tray;
-    ZpcldServerApi api;
-    KioskUi ui;
-};
-
-// Items in the visual tree below an item, by object name.
-QList<QQuickItem *> visualItems(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name) {
-            found.append(child);
-        }
-        found += visualItems(child, name);
-    }
-    return found;
-}
 
 const QString clientFailed = QStringLiteral("Connection to the client failed. Please contact your admin.");
 const QString serverFailed = QStringLiteral(
@@ -135,7 +54,6 @@ private slots:
         QCOMPARE(kiosk.window()->minimumSize(), QSize(1024, 600));
         QVERIFY(kiosk.tray.installed);
         QCOMPARE(kiosk.tray.tooltip, QStringLiteral("Zephrin Kiosk"));
-        QTest::qWait(50); // let the logo and icons load before the picture
         kiosk.screenshot(QStringLiteral("kiosk-not-connected"));
     }
 
@@ -226,18 +144,17 @@ private slots:
         navigator.push(QStringLiteral("lockedDeviceModalRoute"), dialog, {{QStringLiteral("label"), QStringLiteral("locked")}},
                        true);
         navigator.push(QStringLiteral("dialog"), dialog, {{QStringLiteral("label"), QStringLiteral("on top")}}, true);
-        QTRY_COMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialog")).size(), 2);
+        QTRY_COMPARE(test::findItems(kiosk.window(), QStringLiteral("testDialog")).size(), 2);
         QCOMPARE(getCurrentRoute(&navigator), QStringLiteral("dialog"));
 
         redirectToHomeScreen(&navigator);
-        QTRY_COMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialog")).size(), 1);
-        QCOMPARE(visualItems(kiosk.window()->contentItem(), QStringLiteral("testDialogLabel"))
+        QTRY_COMPARE(test::findItems(kiosk.window(), QStringLiteral("testDialog")).size(), 1);
+        QCOMPARE(test::findItems(kiosk.window(), QStringLiteral("testDialogLabel"))
                      .constFirst()
                      ->property("text")
                      .toString(),
                  QStringLiteral("locked"));
         QVERIFY(kiosk.item("desktopHomeScreen")->isVisible());
-        QTest::qWait(50);
         kiosk.screenshot(QStringLiteral("kiosk-dialog-route"));
     }
 
