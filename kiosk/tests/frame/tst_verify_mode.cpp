@@ -6,6 +6,7 @@
 #include "services/platform/fakes/fake_kiosk_platform_service.h"
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
+#include "support/free_port.h"
 #include "verify_mode.h"
 #include "zpcld_simulator.h"
 
@@ -17,15 +18,6 @@
 #include <QTest>
 
 namespace {
-
-quint16 freePort()
-{
-    ZpcldSimulator probe;
-    probe.listen(0);
-    const quint16 port = probe.port();
-    probe.stop();
-    return port;
-}
 
 struct Link {
     explicit Link(quint16 port)

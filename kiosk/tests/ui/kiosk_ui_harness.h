@@ -12,6 +12,7 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "services/running_applications_channel.h"
+#include "support/free_port.h"
 #include "support/quick_items.h"
 #include "support/wait_for.h"
 #include "themes/kiosk_app.h"
@@ -31,16 +32,6 @@ public:
     QCoro::Task<QByteArray> getApplicationIcon(QString) override { co_return QByteArray(); }
     QCoro::Task<> quitApplication(int) override { co_return; }
 };
-
-// A port nobody listens on (for a while).
-inline quint16 freePort()
-{
-    ZpcldSimulator probe;
-    probe.listen(0);
-    const quint16 port = probe.port();
-    probe.stop();
-    return port;
-}
 
 // The kiosk's user interface offscreen against a daemon port, with fakes
 // for the host, no toasts and no running programs.
