@@ -166,7 +166,7 @@ private slots:
         QVERIFY(kiosk.start());
         // Tall enough that the unfolded text keeps its button on screen.
         kiosk.window()->resize(1280, 1600);
-        kiosk.navigator().push(QStringLiteral("filesetDetails"), detailsPage, {{QStringLiteral("revisionId"), 1111}});
+        kiosk.navigator().push(QStringLiteral("filesetDetails"), detailsPage, {{QStringLiteral("filesetRevisionId"), 1111}});
         QTRY_COMPARE(kiosk.text("filesetTitle"), QStringLiteral("Fernwood IDE"));
         QTRY_VERIFY(kiosk.shown("foldedDescription"));
         QTRY_VERIFY(!kiosk.shown("fullDescription")); // after the cross-fade

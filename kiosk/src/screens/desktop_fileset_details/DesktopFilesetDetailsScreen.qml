@@ -3,14 +3,13 @@ import QtQuick.Controls
 import Kiosk
 
 // The fileset details page, pushed above the home screen with the
-// fileset's revision id ("filesetRevisionId", or "revisionId").
+// fileset's revision id ("filesetRevisionId").
 Rectangle {
     id: screen
 
     property ScreenServices services: typeof screenServices !== "undefined" ? screenServices : null
     readonly property KioskAppState appState: services ? services.appState : null
     property var filesetRevisionId: -1
-    property var revisionId: -1
     property int crossFadeDuration: 100
 
     objectName: "desktopFilesetDetailsScreen"
@@ -19,7 +18,7 @@ Rectangle {
     DesktopFilesetDetailsScreenState {
         id: screenState
         services: screen.services
-        filesetRevisionId: screen.filesetRevisionId >= 0 ? screen.filesetRevisionId : screen.revisionId
+        filesetRevisionId: screen.filesetRevisionId
         crossFadeDuration: screen.crossFadeDuration
     }
     // The first fetch runs after the first frame.

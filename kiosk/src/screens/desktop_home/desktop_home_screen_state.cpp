@@ -527,7 +527,7 @@ void DesktopHomeScreenState::openDetails(qint64 revisionId)
         return;
     }
     m_navigator->push(QStringLiteral("filesetDetails"), m_services.detailsPage,
-                      {{QStringLiteral("revisionId"), revisionId}});
+                      {{QStringLiteral("filesetRevisionId"), revisionId}});
 }
 
 void DesktopHomeScreenState::openDeviceInfo()

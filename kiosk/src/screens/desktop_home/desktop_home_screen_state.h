@@ -71,7 +71,7 @@ public:
         std::function<void(const UiSettingsModel &settings)> applyUiSettings;
         std::function<void(const QString &url)> openUrl;
         HomeSessionHooks *sessionHooks = nullptr;
-        // The pages the screen pushes (they receive "revisionId" / nothing).
+        // The pages the screen pushes (they receive "filesetRevisionId" / nothing).
         QUrl detailsPage;
         QUrl informationPage;
         Timing timing;
