@@ -57,8 +57,10 @@ snap() {
   echo "demo: saved build/demo-screenshots/$1.png"
 }
 
-# A click on a toast of the private notification service.
+# A click on a toast of the private notification service, once it is shown
+# (the kiosk's first question for notifications may wait for its time-out).
 click_toast() {
+  for _ in $(seq 300); do grep -q "toast [0-9]*: $1 |" "$work/toasts.log" && break; sleep 0.1; done
   gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
     --method local.demo.Toasts.Click "$1" >/dev/null
 }
