@@ -33,7 +33,13 @@ class Navigator : public QAbstractListModel {
     Q_PROPERTY(QStringList routeNames READ routeNames NOTIFY routesChanged)
 
 public:
-    enum Role { RouteIdRole = Qt::UserRole + 1, RouteNameRole, RouteComponentRole, RoutePropertiesRole, RouteModalRole };
+    enum Role {
+        RouteIdRole = Qt::UserRole + 1,
+        RouteNameRole,
+        RouteComponentRole,
+        RoutePropertiesRole,
+        RouteModalRole,
+    };
 
     explicit Navigator(QObject *parent = nullptr);
 

@@ -9,7 +9,8 @@ public:
     int checks = 0;
     QList<bool> showWhenHidden;
 
-    void checkForInvitations(CancelTokenPtr, bool whenHidden, std::function<void(const QString &)> onFetchFailed) override
+    void checkForInvitations(CancelTokenPtr, bool whenHidden,
+                             std::function<void(const QString &)> onFetchFailed) override
     {
         ++checks;
         showWhenHidden.append(whenHidden);

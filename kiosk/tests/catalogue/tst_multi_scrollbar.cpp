@@ -20,7 +20,10 @@ private slots:
 private:
     QQuickItem *child(const QString &objectName) const { return m_root->findChild<QQuickItem *>(objectName); }
     QPoint thumbCentre(const QString &scrollbar) const;
-    bool active(const char *direction) const { return m_root->property("activity").value<QObject *>()->property(direction).toBool(); }
+    bool active(const char *direction) const
+    {
+        return m_root->property("activity").value<QObject *>()->property(direction).toBool();
+    }
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

@@ -42,8 +42,8 @@ void DesktopRebootController::showRebootModal()
     if (m_services.appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_services.appState));
     }
-    m_modalRouteId = m_services.navigator.push(modalRouteName, QUrl(QStringLiteral("qrc:/Kiosk/DesktopRebootModal.qml")), properties,
-                              true);
+    m_modalRouteId = m_services.navigator.push(
+        modalRouteName, QUrl(QStringLiteral("qrc:/Kiosk/DesktopRebootModal.qml")), properties, true);
     emit modalShownChanged();
     if (m_services.windowManager) {
         m_services.windowManager->show();
