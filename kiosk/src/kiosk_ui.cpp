@@ -57,11 +57,10 @@ QCoro::Task<bool> KioskUi::start()
     QPointer<KioskUi> self(this);
 
     // 1. The window options from the UI settings (read once per run).
-    const std::optional<UiSettingsModel> fromFile = co_await getUiSettingsFromFile(m_dependencies.customFolder);
+    const UiSettingsModel settings = co_await m_dependencies.serverApi.getUiSettings();
     if (!self) {
         co_return false;
     }
-    const UiSettingsModel settings = fromFile.value_or(UiSettingsModel::defaults());
     const ResolvedLocale locale =
         resolveLocale(m_dependencies.systemLocale ? m_dependencies.systemLocale : QLocale::system().name());
 
@@ -114,9 +113,8 @@ QCoro::Task<bool> KioskUi::start()
         return translate->text(english);
     };
 
-    // The shell's home screen: title, tray, connection banner, window.
-    m_app->windowManager().setTitle(settings.kioskAppName);
-    m_app->tray().setUiSettings(settings, m_app->state().translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
+    // The shell's home screen (it applies the UI settings to the title and
+    // the tray), connection banner, window.
     startHomeScreen();
     connectScreenServices();
     m_app->windowManager().show();
@@ -133,6 +131,13 @@ void KioskUi::startHomeScreen()
     services.translate = [translate](const char *english) { return translate->text(english); };
     DesktopSystemTray *tray = &m_app->tray();
     services.setTrayVisible = [tray](bool visible) { tray->setVisible(visible); };
+    KioskAppState *appState = &m_app->state();
+    DesktopWindowManager *window = &m_app->windowManager();
+    services.applyUiSettings = [appState, tray, window](const UiSettingsModel &settings) {
+        appState->setUiSettings(settings);
+        tray->setUiSettings(settings, appState->translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
+        window->setTitle(settings.kioskAppName);
+    };
     OpenUrlService *urlOpener = &m_dependencies.urlOpener;
     services.openUrl = [urlOpener](const QString &url) { urlOpener->openUrl(url); };
     if (m_localNotifications) {

@@ -38,8 +38,6 @@ struct KioskUiDependencies {
     std::function<std::unique_ptr<RunningApplicationsChannel>()> createRunningApplications;
     // Null: the system tray.
     TrayIconBackend *trayBackend = nullptr;
-    // The folder of "settings.json"; empty: "custom" beside the executable.
-    QString customFolder;
     // The system locale text; none: QLocale::system().
     std::optional<QString> systemLocale;
 };

@@ -91,7 +91,6 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         },
         [] { return std::make_unique<X11RunningApplicationsChannel>(); },
         nullptr,
-        {},
         std::nullopt,
     });
     QObject::connect(kiosk->ui.get(), &KioskUi::closed, [] { exitApp(0); });

@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -27,6 +28,8 @@ struct LinkFixture {
     static constexpr auto reconnectDelay = std::chrono::milliseconds(60);
 
     ZpcldSimulator sim;
+    // Where the link looks for "settings.json"; empty unless a test writes it.
+    QTemporaryDir uiSettingsFolder;
     FakeConfigurationService configuration;
     FakeOpenUrlService urlOpener;
     FakeKioskPlatformService platform;
@@ -35,7 +38,7 @@ struct LinkFixture {
     FakeFastUserSwitchChannel fastUserSwitch;
     std::unique_ptr<ZpcldServerApi> api;
 
-    LinkFixture()
+    explicit LinkFixture(std::chrono::milliseconds reconnect = reconnectDelay)
     {
         if (!sim.listen(0)) {
             qFatal("simulator cannot listen");
@@ -43,7 +46,8 @@ struct LinkFixture {
         configuration.configuration.kioskPort = sim.port();
         ZpcldServerApiSettings settings;
         settings.requestTimeout = requestTimeout;
-        settings.reconnectDelay = reconnectDelay;
+        settings.reconnectDelay = reconnect;
+        settings.uiSettingsFolder = uiSettingsFolder.path();
         api = std::make_unique<ZpcldServerApi>(
             configuration,
             ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch}, settings);

@@ -54,6 +54,19 @@ private slots:
         test::waitFor(f.api->waitForZpcldConnection());
     }
 
+    void disconnectEndsTheWaitBeforeTheNextConnect()
+    {
+        LogCapture log;
+        LinkFixture f(std::chrono::hours(1));
+        f.sim.stop();
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.count(LogLevel::Severe, "Failed to connect to zpcld, retrying in 3 seconds") == 1, 5000);
+        // Waiting out the hour would trip the watchdog.
+        test::waitFor(f.api->disconnectFromZpcld(), 5000);
+        QVERIFY(!f.api->isLoopRunning());
+    }
+
     void closedConnectionResetsPendingAndReconnects()
     {
         LogCapture log;
@@ -230,6 +243,9 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("opened");
         QTest::newRow("https") << "https://support.example.test/session/42" << true;
+        QTest::newRow("phone with spaces") << "tel:+49 40 5550 1234" << true;
+        QTest::newRow("mail") << "mailto:it-support@example.test" << true;
+        QTest::newRow("web without host") << "https:///session/42" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("custom scheme") << "ms-settings:network" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;

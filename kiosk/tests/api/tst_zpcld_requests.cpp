@@ -4,6 +4,8 @@
 #include "link_fixture.h"
 #include "support/log_capture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 
 namespace {
@@ -369,6 +371,38 @@ private slots:
         f.sim.pushControllerState();
         QTRY_VERIFY_WITH_TIMEOUT(reboots.size() == 2, 5000);
         QCOMPARE(reboots.last().at(0).value<RebootStatus>().forcedRebootDeadline, 1900003600);
+    }
+
+    void uiSettingsAreReadOncePerRun_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("kioskAppName");
+        QTest::newRow("no file") << QByteArray() << UiSettingsModel::defaults().kioskAppName;
+        QTest::newRow("not JSON") << QByteArray("{oops") << UiSettingsModel::defaults().kioskAppName;
+        QTest::newRow("branded") << QByteArray(R"({"kiosk_app_name": "Acme Store"})") << QStringLiteral("Acme Store");
+    }
+
+    void uiSettingsAreReadOncePerRun()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, kioskAppName);
+        LinkFixture f;
+        const QString path = QDir(f.uiSettingsFolder.path()).filePath(QStringLiteral("settings.json"));
+        const auto writeSettings = [&path](const QByteArray &bytes) {
+            QFile settings(path);
+            QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            settings.write(bytes);
+        };
+        if (!file.isNull()) {
+            writeSettings(file);
+        }
+
+        const UiSettingsModel first = test::waitFor(f.api->getUiSettings());
+        QCOMPARE(first.kioskAppName, kioskAppName);
+
+        // A later change of the file takes effect at the next start only.
+        writeSettings(R"({"kiosk_app_name": "Changed Store"})");
+        QCOMPARE(test::waitFor(f.api->getUiSettings()), first);
     }
 
     void desktopInformation()

@@ -10,6 +10,7 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "services/running_applications_channel.h"
+#include "support/quick_items.h"
 #include "themes/kiosk_app.h"
 #include "utils/navigation.h"
 #include "zpcld_simulator.h"
@@ -36,15 +37,22 @@ public:
 const QUrl detailsPage(QStringLiteral("qrc:/Kiosk/DesktopFilesetDetailsScreen.qml"));
 const QUrl informationPage(QStringLiteral("qrc:/Kiosk/DesktopInformationScreen.qml"));
 
+ZpcldServerApiSettings settingsWithUiFolder(const QString &folder)
+{
+    ZpcldServerApiSettings settings;
+    settings.uiSettingsFolder = folder;
+    return settings;
+}
+
 // The kiosk's user interface against the demo daemon, offscreen.
 struct Kiosk {
     Kiosk()
         : configuration((daemon.listen(0), daemon.port()))
         , api(configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
-              ZpcldServerApiSettings())
+              settingsWithUiFolder(emptyFolder.path()))
         , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel,
                                  [] { return std::unique_ptr<LocalNotificationsService>(); },
-                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray, emptyFolder.path(),
+                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray,
                                  QStringLiteral("en_US")})
     {
         daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/demo.json"));
@@ -65,7 +73,7 @@ struct Kiosk {
 
     Navigator &navigator() const { return ui.app()->navigator(); }
     QQuickWindow *window() const { return ui.app()->window(); }
-    QQuickItem *item(const char *name) const { return window()->findChild<QQuickItem *>(QLatin1String(name)); }
+    QQuickItem *item(const char *name) const { return test::findItem(window(), QLatin1String(name)); }
     QString text(const char *name) const
     {
         QQuickItem *found = item(name);
@@ -80,13 +88,31 @@ struct Kiosk {
     {
         QQuickItem *target = item(name);
         QVERIFY2(target, name);
+        clickItem(target);
+    }
+    void clickItem(QQuickItem *target) const
+    {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // The first card of the grid drawn inside the window.
+    QQuickItem *firstVisibleCard() const
+    {
+        QList<QQuickItem *> cards;
+        test::collectItemsWithPrefix(window()->contentItem(), QStringLiteral("filesetCard_"), cards);
+        const QRectF view(QPointF(0, 0), window()->size());
+        for (QQuickItem *card : cards) {
+            const QRectF area = card->mapRectToScene(card->boundingRect());
+            if (card->isVisible() && view.contains(area)) {
+                return card;
+            }
+        }
+        return nullptr;
     }
     QStringList tableValues() const
     {
         QStringList values;
-        for (QQuickItem *found : window()->findChildren<QQuickItem *>(QStringLiteral("tableValue"))) {
+        for (QQuickItem *found : test::findItems(window(), QStringLiteral("tableValue"))) {
             values.append(found->property("text").toString());
         }
         return values;
@@ -119,6 +145,13 @@ struct Kiosk {
     KioskUi ui;
 };
 
+QString cardTitle(QQuickItem *card)
+{
+    QList<QQuickItem *> titles;
+    test::collectItems(card, QStringLiteral("cardTitle"), titles);
+    return titles.isEmpty() ? QString() : titles.first()->property("text").toString();
+}
+
 } // namespace
 
 class TestScreensUi : public QObject {
@@ -147,6 +180,20 @@ private slots:
         QTRY_COMPARE(kiosk.navigator().depth(), 1);
     }
 
+    void cardOpensItsDetails()
+    {
+        Kiosk kiosk;
+        QVERIFY(kiosk.start());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = kiosk.firstVisibleCard()));
+        const QString title = cardTitle(card);
+        QVERIFY(!title.isEmpty());
+        kiosk.clickItem(card);
+        QTRY_COMPARE(kiosk.navigator().depth(), 2);
+        QTRY_COMPARE(kiosk.text("filesetTitle"), title);
+        kiosk.screenshot(QStringLiteral("details-from-card"));
+    }
+
     void longHtmlDescriptionFoldsAndUnfolds()
     {
         Kiosk kiosk;
@@ -163,10 +210,12 @@ private slots:
         fileset.insert(QStringLiteral("kioskInfo"), info);
         kiosk.daemon.putFileset(fileset);
         QVERIFY(kiosk.start());
+        // Tall enough that the unfolded text keeps its button on screen.
+        kiosk.window()->resize(1280, 1600);
         kiosk.navigator().push(QStringLiteral("filesetDetails"), detailsPage, {{QStringLiteral("revisionId"), 1111}});
         QTRY_COMPARE(kiosk.text("filesetTitle"), QStringLiteral("Fernwood IDE"));
         QTRY_VERIFY(kiosk.shown("foldedDescription"));
-        QVERIFY(!kiosk.shown("fullDescription"));
+        QTRY_VERIFY(!kiosk.shown("fullDescription")); // after the cross-fade
         QCOMPARE(kiosk.text("readMoreButton"), QStringLiteral("Read More"));
         const qreal foldedHeight = kiosk.item("foldedDescription")->height();
         kiosk.screenshot(QStringLiteral("details-folded"));

@@ -19,6 +19,8 @@ class FakeServerApi : public ServerApi {
 
 public:
     RebootStatus rebootStatus;
+    UiSettingsModel uiSettings = UiSettingsModel::defaults();
+    int uiSettingsRequests = 0;
     int rebootRequests = 0;
 
     // Each fetch takes the first entry, or answers `notifications` when none
@@ -103,6 +105,11 @@ public:
     }
     QCoro::Task<RebootStatus> getRebootStatus() override { co_return RebootStatus(rebootStatus); }
     QCoro::Task<> verifyDevice() override { co_return; }
+    QCoro::Task<UiSettingsModel> getUiSettings() override
+    {
+        ++uiSettingsRequests;
+        co_return UiSettingsModel(uiSettings);
+    }
 
 signals:
     void released();

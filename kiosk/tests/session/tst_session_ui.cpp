@@ -111,6 +111,7 @@ public:
         ZpcldServerApiSettings settings;
         settings.requestTimeout = 2s;
         settings.reconnectDelay = 50ms;
+        settings.uiSettingsFolder = emptyFolder.path();
         api = std::make_unique<ZpcldServerApi>(
             *configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
             settings);
@@ -128,7 +129,7 @@ public:
                 programs = fake.get();
                 return std::unique_ptr<RunningApplicationsChannel>(std::move(fake));
             },
-            &tray, emptyFolder.path(), QStringLiteral("en_US")});
+            &tray, QStringLiteral("en_US")});
         api->init();
         if (!QCoro::waitFor(ui->start())) {
             qFatal("the user interface does not start");

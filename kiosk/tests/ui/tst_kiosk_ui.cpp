@@ -50,20 +50,21 @@ struct Harness {
     explicit Harness(quint16 port, const QString &locale = QStringLiteral("en_US"), const QString &customFolder = {})
         : configuration(port)
         , api(configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
-              fastSettings())
+              fastSettings(customFolder.isEmpty() ? emptyFolder.path() : customFolder))
         , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel, [] {
                                       return std::unique_ptr<LocalNotificationsService>();
                                   },
                                  [] { return std::make_unique<NoRunningApplications>(); }, &tray,
-                                 customFolder.isEmpty() ? emptyFolder.path() : customFolder, locale})
+                                 locale})
     {
         api.init();
     }
 
-    static ZpcldServerApiSettings fastSettings()
+    static ZpcldServerApiSettings fastSettings(const QString &uiSettingsFolder)
     {
         ZpcldServerApiSettings settings;
         settings.reconnectDelay = std::chrono::milliseconds(50);
+        settings.uiSettingsFolder = uiSettingsFolder;
         return settings;
     }
 

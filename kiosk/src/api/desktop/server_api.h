@@ -12,6 +12,7 @@
 #include "models/fileset_model.h"
 #include "models/information_screen_model.h"
 #include "models/organization_information_model.h"
+#include "models/ui_settings_model.h"
 #include "models/vpp_invites_model.h"
 
 #include <QCoro/QCoroTask>
@@ -53,6 +54,9 @@ public:
     virtual QCoro::Task<> requestReboot() = 0;
     virtual QCoro::Task<RebootStatus> getRebootStatus() = 0;
     virtual QCoro::Task<> verifyDevice() = 0;
+    // The branding: read from the settings file once per run, the built-in
+    // defaults when there is none.
+    virtual QCoro::Task<UiSettingsModel> getUiSettings() = 0;
 
 signals:
     void onUpdate(ServerUpdate update);

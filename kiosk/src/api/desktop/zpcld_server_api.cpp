@@ -11,6 +11,8 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <QTimer>
+
 #include <variant>
 
 namespace {
@@ -57,7 +59,7 @@ ZpcldServerApi::ZpcldServerApi(ConfigurationService &configuration, ZpcldServerA
 ZpcldServerApi::~ZpcldServerApi()
 {
     m_services.fastUserSwitch.setMethodCallHandler({});
-    m_stopRequested = true;
+    requestStop();
 }
 
 void ZpcldServerApi::init()
@@ -93,7 +95,7 @@ QCoro::Task<> ZpcldServerApi::disconnectFromZpcld()
         co_return;
     }
     QPointer<ZpcldServerApi> self(this);
-    m_stopRequested = true;
+    requestStop();
     const Completion loop = *m_connectionLoop;
     try {
         co_await loop;
@@ -105,6 +107,21 @@ QCoro::Task<> ZpcldServerApi::disconnectFromZpcld()
     }
     m_connectionLoop.reset();
     m_stopRequested = false;
+}
+
+void ZpcldServerApi::requestStop()
+{
+    m_stopRequested = true;
+    // A loop waiting to retry ends now instead of after the delay.
+    m_reconnectWait.complete({});
+}
+
+Completion ZpcldServerApi::waitBeforeReconnecting()
+{
+    m_reconnectWait = Completion();
+    const Completion wait = m_reconnectWait;
+    QTimer::singleShot(m_settings.reconnectDelay, this, [wait] { wait.complete({}); });
+    return wait;
 }
 
 CancelTokenPtr ZpcldServerApi::newCancelToken()
@@ -163,7 +180,7 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
             if (socket) {
                 socket->deleteLater();
             }
-            co_await QCoro::sleepFor(m_settings.reconnectDelay);
+            co_await waitBeforeReconnecting();
             if (!self) {
                 co_return;
             }
@@ -277,7 +294,7 @@ void ZpcldServerApi::onFastUserSwitch(const QString &method)
 {
     if (method == QStringLiteral("deactivate")) {
         ++m_activationCount;
-        m_stopRequested = true;
+        requestStop();
         destroyZpcldSocket();
     } else if (method == QStringLiteral("activate")) {
         activate();
@@ -289,7 +306,7 @@ QCoro::Task<> ZpcldServerApi::activate()
     QPointer<ZpcldServerApi> self(this);
     const int activation = ++m_activationCount;
     if (m_connectionLoop) {
-        m_stopRequested = true;
+        requestStop();
         destroyZpcldSocket();
         const Completion loop = *m_connectionLoop;
         try {

@@ -87,6 +87,7 @@ public:
     QCoro::Task<> requestReboot() override;
     QCoro::Task<RebootStatus> getRebootStatus() override;
     QCoro::Task<> verifyDevice() override;
+    QCoro::Task<UiSettingsModel> getUiSettings() override;
 
     // The client version text: three bytes of "versionNumber", most
     // significant first, and " (Rev. x)" when "revision" is present.
@@ -102,6 +103,10 @@ private:
     QCoro::Task<> connectionPasses();
     QCoro::Task<> readMessages(QPointer<QTcpSocket> socket);
     void cleanUpConnection();
+    // Ends the connection loop at its next step.
+    void requestStop();
+    // The 3-second pause before a new connect; ends early on requestStop.
+    Completion waitBeforeReconnecting();
     void destroyZpcldSocket();
     void onFastUserSwitch(const QString &method);
     QCoro::Task<> activate();
@@ -147,7 +152,9 @@ private:
     DeviceLockedStatePtr m_deviceLockedState = std::make_shared<DeviceLockedState>();
     PendingRequests m_pendingRequests;
     bool m_stopRequested = false;
+    Completion m_reconnectWait;
     std::optional<Completion> m_connectionLoop;
     int m_activationCount = 0;
     std::optional<DesktopInformationModel> m_cachedDesktopInformation;
+    std::optional<UiSettingsModel> m_cachedUiSettings;
 };

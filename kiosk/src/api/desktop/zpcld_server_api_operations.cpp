@@ -346,6 +346,21 @@ QCoro::Task<> ZpcldServerApi::verifyDevice()
     co_await sendMessage(std::move(envelope));
 }
 
+QCoro::Task<UiSettingsModel> ZpcldServerApi::getUiSettings()
+{
+    if (!m_cachedUiSettings) {
+        QPointer<ZpcldServerApi> self(this);
+        const std::optional<UiSettingsModel> fromFile = co_await getUiSettingsFromFile(m_settings.uiSettingsFolder);
+        if (!self) {
+            co_return fromFile.value_or(UiSettingsModel::defaults());
+        }
+        if (!m_cachedUiSettings) {
+            m_cachedUiSettings = fromFile.value_or(UiSettingsModel::defaults());
+        }
+    }
+    co_return UiSettingsModel(*m_cachedUiSettings);
+}
+
 QCoro::Task<> ZpcldServerApi::sendGeolocation()
 {
     QPointer<ZpcldServerApi> self(this);

@@ -12,5 +12,7 @@ struct ZpcldServerApiSettings {
     QString host = QStringLiteral("localhost");
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
     std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
+    // The folder of "settings.json"; empty: "custom" beside the executable.
+    QString uiSettingsFolder;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

@@ -173,6 +173,7 @@ void DesktopFilesetDetailsScreenState::toggleExpanded()
 {
     m_expanded = !m_expanded;
     emit expandedChanged();
+    emit changed();
 }
 
 QString DesktopFilesetDetailsScreenState::text(const char *english) const

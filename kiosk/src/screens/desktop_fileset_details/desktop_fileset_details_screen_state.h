@@ -44,7 +44,8 @@ class DesktopFilesetDetailsScreenState : public QObject {
     Q_PROPERTY(QString fullDescription READ fullDescription NOTIFY changed)
     Q_PROPERTY(QString foldedDescription READ foldedDescription NOTIFY changed)
     Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
-    Q_PROPERTY(bool showFolded READ showFolded NOTIFY expandedChanged)
+    // Follows both the description and the reader's choice.
+    Q_PROPERTY(bool showFolded READ showFolded NOTIFY changed)
     Q_PROPERTY(QVariantList informationItems READ informationItems NOTIFY changed)
     Q_PROPERTY(bool showReinstall READ showReinstall NOTIFY changed)
     Q_PROPERTY(bool showAppStore READ showAppStore NOTIFY changed)

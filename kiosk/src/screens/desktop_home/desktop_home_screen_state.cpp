@@ -110,6 +110,13 @@ void DesktopHomeScreenState::start(Services services)
 QCoro::Task<> DesktopHomeScreenState::setUpAsync()
 {
     QPointer<DesktopHomeScreenState> self(this);
+    const UiSettingsModel uiSettings = co_await m_api->getUiSettings();
+    if (!self) {
+        co_return;
+    }
+    if (m_services.applyUiSettings) {
+        m_services.applyUiSettings(uiSettings);
+    }
     if (m_services.sessionHooks) {
         m_services.sessionHooks->setUpLocalNotifications();
     }

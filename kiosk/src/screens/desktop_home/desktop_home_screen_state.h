@@ -70,6 +70,8 @@ public:
         // Texts of the "Kiosk" catalogue in the current language; none: English.
         std::function<QString(const char *)> translate;
         std::function<void(bool visible)> setTrayVisible;
+        // Gives the UI settings to the application, the tray and the title.
+        std::function<void(const UiSettingsModel &settings)> applyUiSettings;
         std::function<void(const QString &url)> openUrl;
         HomeSessionHooks *sessionHooks = nullptr;
         // The pages the screen pushes (they receive "revisionId" / nothing).

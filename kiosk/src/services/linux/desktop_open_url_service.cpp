@@ -5,7 +5,7 @@
 
 QCoro::Task<> DesktopOpenUrlService::openCheckedUrl(QString url)
 {
-    if (!QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode))) {
+    if (!QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode))) {
         throw CannotOpenUrlException(QStringLiteral("The desktop could not open ") + url);
     }
     co_return;

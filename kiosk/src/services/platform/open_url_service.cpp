@@ -4,7 +4,8 @@
 
 bool OpenUrlService::isOpenable(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Tolerant: a phone number keeps its spaces ("tel:+49 40 5550 1234").
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid()) {
         return false;
     }
