@@ -30,6 +30,8 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/category_list_model.cpp
   src/screens/desktop_home/locked_device_modal_state.h
   src/screens/desktop_home/locked_device_modal_state.cpp
+  src/widgets/multi_scrollbar_state.h
+  src/widgets/multi_scrollbar_state.cpp
 )
 
 set(catalogue_qml_files
@@ -42,6 +44,7 @@ set(catalogue_qml_files
   src/widgets/FailedToLoadData.qml
   src/widgets/IconButton.qml
   src/widgets/LoadingContainer.qml
+  src/widgets/MultiScrollbar.qml
   src/widgets/OverflowingText.qml
   src/widgets/ShimmerWrapper.qml
   src/widgets/TooltipWrapper.qml

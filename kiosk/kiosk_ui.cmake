@@ -98,6 +98,7 @@ qt_add_qml_module(kiosk_ui
     src/screens/desktop_home/fileset_list_model.h
     src/screens/desktop_home/category_list_model.h
     src/screens/desktop_home/locked_device_modal_state.h
+    src/widgets/multi_scrollbar_state.h
     src/utils/snack_bar_queue.h
     src/utils/dialog_handle.h
     src/utils/check_connection.h

@@ -6,8 +6,11 @@
 # Installs what is missing, builds the kiosk and zpcld-sim, starts the
 # simulator with the demo scenario and the kiosk pointed at it. With a
 # display the window opens (close it or press Ctrl+C to end). Without one the
-# kiosk runs on a private Xvfb display, pictures of the screen are saved to
-# build/demo-screenshots/, and the script ends.
+# kiosk runs on a private Xvfb display with a private session bus and a small
+# notification service (scripts/demo_notification_server.py), the demo drives
+# the simulator through the catalogue, a lost server connection, a restart
+# and a user notification (its toast clicked), pictures of the screen are
+# saved to build/demo-screenshots/, and the script ends.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,12 +57,33 @@ snap() {
   echo "demo: saved build/demo-screenshots/$1.png"
 }
 
+# A click on a toast of the private notification service, once it is shown
+# (the kiosk's first question for notifications may wait for its time-out).
+click_toast() {
+  for _ in $(seq 300); do grep -q "toast [0-9]*: $1 |" "$work/toasts.log" && break; sleep 0.1; done
+  gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
+    --method local.demo.Toasts.Click "$1" >/dev/null
+}
+
 if command -v Xvfb >/dev/null && command -v import >/dev/null; then
-  rm -f "$work/display"
+  rm -f "$work/display" "$work/session-bus"
   Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   display=$(head -n1 "$work/display")
+
+  # Toasts: a private session bus with the demo's notification service.
+  dbus-daemon --session --nofork --address="unix:path=$work/session-bus" >"$work/dbus.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [ -S "$work/session-bus" ] && break; sleep 0.1; done
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  /usr/bin/python3 scripts/demo_notification_server.py >"$work/toasts.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do grep -q ready "$work/toasts.log" 2>/dev/null && break; sleep 0.1; done
+  echo "demo: toasts in build/demo/toasts.log"
+
+  # The catalogue first: the restart comes later in the demo.
+  echo "reboot clear" >&3
   DISPLAY=":$display" build/native/bin/kiosk >"$work/kiosk-console.log" 2>&1 &
   pids+=($!)
   snap 1-home-connected 4
@@ -67,8 +91,14 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   snap 2-server-not-connected 2
   echo "connected on" >&3
   sleep 1
+  echo 'reboot {"shouldReboot": true, "message": "Bastion Endpoint Shield was updated and needs a restart.", "messageDetail": "Save your work.", "statusText": "Restart required", "softRebootDeadlineIn": 900, "forcedRebootDeadlineIn": 3600}' >&3
+  snap 3-restart-modal 2
+  echo "reboot clear" >&3
+  sleep 1
+  click_toast "Harbourline IT Service Desk"
+  snap 4-notification-dialog 2
   echo "quit" >&3
-  snap 3-client-not-connected 2
+  snap 5-client-not-connected 2
 else
   # Without Xvfb: the Qt Quick test of the shell saves its own pictures.
   cmake --build --preset native -j2 --target tst_kiosk_ui

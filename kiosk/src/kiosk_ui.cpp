@@ -150,7 +150,7 @@ void KioskUi::startHomeScreen()
             DesktopHomeSession::Services{m_dependencies.serverApi, m_dependencies.platform, *m_localNotifications,
                                          *m_runningApplications, m_app->navigator(), *m_registry.get<VppInvites>(),
                                          urlOpener, &m_app->windowManager(), &m_app->state()},
-            DesktopHomeSession::Hooks{[home] { return home->allFilesets().isEmpty(); }, {}},
+            DesktopHomeSession::Hooks{[home] { return home->allFilesets().isEmpty(); }},
             DesktopHomeSession::Options{});
         services.sessionHooks = m_homeSession.get();
     }

@@ -4,13 +4,12 @@
 
 #include <QCoro/QCoroSignal>
 
-DialogHandle::DialogHandle(Navigator &navigator, int depth)
+DialogHandle::DialogHandle(Navigator &navigator)
     : QObject(&navigator)
     , m_navigator(&navigator)
-    , m_depth(depth)
 {
     connect(&navigator, &Navigator::routesChanged, this, [this] {
-        if (m_navigator && m_navigator->depth() < m_depth) {
+        if (m_navigator && m_routeId != 0 && !m_navigator->contains(m_routeId)) {
             finish({});
         }
     });
@@ -23,8 +22,8 @@ void DialogHandle::close(const QVariant &result)
     }
     m_result = result;
     m_finished = true;
-    if (m_navigator && m_navigator->depth() == m_depth) {
-        m_navigator->pop();
+    if (m_navigator) {
+        m_navigator->remove(m_routeId);
     }
     emit finished(result);
     deleteLater();
@@ -43,14 +42,14 @@ void DialogHandle::finish(const QVariant &result)
 
 QPointer<DialogHandle> openDialog(Navigator &navigator, const DialogOptions &options)
 {
-    auto *handle = new DialogHandle(navigator, navigator.depth() + 1);
+    auto *handle = new DialogHandle(navigator);
     QVariantMap properties = options.properties;
     properties.insert(QStringLiteral("dialog"), QVariant::fromValue(handle));
     // Left empty: the navigator's view fills in the application state.
     properties.insert(QStringLiteral("appState"), QVariant());
     properties.insert(QStringLiteral("barrierDismissible"), options.barrierDismissible);
     properties.insert(QStringLiteral("barrierTransparent"), options.barrierTransparent);
-    navigator.push(options.routeName, options.component, properties, true);
+    handle->setRouteId(navigator.push(options.routeName, options.component, properties, true));
     return handle;
 }
 

@@ -11,15 +11,19 @@
 class Navigator;
 
 // One modal dialog on the navigator. The dialog's view calls close() with
-// its answer; a dialog closed any other way (a click beside it, routes
-// popped from above) finishes without an answer (an invalid QVariant).
+// its answer, which removes the dialog's own route (even when another route
+// has been pushed above it); a dialog closed any other way (a click beside
+// it, routes popped from above) finishes without an answer (an invalid
+// QVariant).
 class DialogHandle : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by showDialog")
 
 public:
-    DialogHandle(Navigator &navigator, int depth);
+    explicit DialogHandle(Navigator &navigator);
+    // The dialog's route, once pushed.
+    void setRouteId(int routeId) { m_routeId = routeId; }
 
     Q_INVOKABLE void close(const QVariant &result = {});
     bool isFinished() const { return m_finished; }
@@ -32,7 +36,7 @@ private:
     void finish(const QVariant &result);
 
     QPointer<Navigator> m_navigator;
-    int m_depth;
+    int m_routeId = 0;
     bool m_finished = false;
     QVariant m_result;
 };

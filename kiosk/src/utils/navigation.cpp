@@ -1,15 +1,20 @@
 #include "utils/navigation.h"
 
 Navigator::Navigator(QObject *parent)
-    : QObject(parent)
+    : QAbstractListModel(parent)
 {
 }
 
-void Navigator::push(const QString &name, const QUrl &component, const QVariantMap &properties, bool modal)
+int Navigator::push(const QString &name, const QUrl &component, const QVariantMap &properties, bool modal)
 {
-    m_routes.append({name, component, properties, modal});
+    const int id = m_nextId++;
+    const int row = depth();
+    beginInsertRows({}, row, row);
+    m_routes.append({id, name, component, properties, modal});
+    endInsertRows();
     emit routesChanged();
     emit routePushed(name);
+    return id;
 }
 
 bool Navigator::pop()
@@ -17,10 +22,74 @@ bool Navigator::pop()
     if (m_routes.isEmpty()) {
         return false;
     }
-    const QString name = m_routes.takeLast().name;
+    removeAt(depth() - 1);
+    return true;
+}
+
+bool Navigator::remove(int routeId)
+{
+    const int index = indexOf(routeId);
+    if (index < 0) {
+        return false;
+    }
+    removeAt(index);
+    return true;
+}
+
+void Navigator::removeAt(int index)
+{
+    beginRemoveRows({}, index, index);
+    const QString name = m_routes.takeAt(index).name;
+    endRemoveRows();
     emit routesChanged();
     emit routePopped(name);
-    return true;
+}
+
+int Navigator::indexOf(int routeId) const
+{
+    for (int index = 0; index < depth(); ++index) {
+        if (m_routes.at(index).id == routeId) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+int Navigator::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : depth();
+}
+
+QVariant Navigator::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const NavigatorRoute &route = m_routes.at(index.row());
+    switch (role) {
+    case RouteIdRole:
+        return route.id;
+    case Qt::DisplayRole:
+    case RouteNameRole:
+        return route.name;
+    case RouteComponentRole:
+        return route.component;
+    case RoutePropertiesRole:
+        return route.properties;
+    case RouteModalRole:
+        return route.modal;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> Navigator::roleNames() const
+{
+    return {{RouteIdRole, "routeId"},
+            {RouteNameRole, "routeName"},
+            {RouteComponentRole, "routeComponent"},
+            {RoutePropertiesRole, "routeProperties"},
+            {RouteModalRole, "routeModal"}};
 }
 
 QUrl Navigator::componentAt(int index) const

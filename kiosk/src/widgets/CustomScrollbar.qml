@@ -2,15 +2,20 @@ import QtQuick
 import QtQuick.Controls
 
 // The kiosk's scrollbar: 8 thick, round thumb, fading out 600 ms after the
-// last activity. Reports its dragging, hovering and scrolling.
+// last activity. Reports its dragging, hovering and scrolling: true at
+// once, false only after `reportDelay` without that activity.
 ScrollBar {
     id: bar
 
     property color thumbColor: "#161616"
-    property bool dragging: pressed
-    property bool hovering: hovered
+    // What the scrolled view reports: it is moving in this bar's direction.
+    property bool scrolling: active && !pressed && !hovered
+    property int reportDelay: 600
+    property int fadeDuration: 300
 
-    signal activityChanged(bool dragging, bool hovering, bool scrolling)
+    signal draggingReported(bool value)
+    signal hoveringReported(bool value)
+    signal scrollingReported(bool value)
 
     policy: ScrollBar.AsNeeded
     minimumSize: 0.05
@@ -22,9 +27,32 @@ ScrollBar {
         radius: 20
         color: Qt.rgba(bar.thumbColor.r, bar.thumbColor.g, bar.thumbColor.b, bar.pressed ? 0.6 : bar.hovered ? 0.5 : 0.1)
         opacity: bar.active || bar.hovered ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        Behavior on opacity { NumberAnimation { duration: bar.fadeDuration } }
     }
-    onPressedChanged: activityChanged(pressed, hovered, active)
-    onHoveredChanged: activityChanged(pressed, hovered, active)
-    onActiveChanged: activityChanged(pressed, hovered, active)
+
+    onScrollingChanged: {
+        scrollTimer.stop()
+        if (scrolling)
+            scrollingReported(true)
+        else
+            scrollTimer.start()
+    }
+    onHoveredChanged: {
+        hoverTimer.stop()
+        if (hovered)
+            hoveringReported(true)
+        else
+            hoverTimer.start()
+    }
+    onPressedChanged: {
+        dragTimer.stop()
+        if (pressed)
+            draggingReported(true)
+        else
+            dragTimer.start()
+    }
+
+    Timer { id: scrollTimer; interval: bar.reportDelay; onTriggered: bar.scrollingReported(false) }
+    Timer { id: hoverTimer; interval: bar.reportDelay; onTriggered: bar.hoveringReported(false) }
+    Timer { id: dragTimer; interval: bar.reportDelay; onTriggered: bar.draggingReported(false) }
 }

@@ -24,7 +24,7 @@ AbstractButton {
 
     contentItem: Image {
         sourceSize: Qt.size(button.size, button.size)
-        source: "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.iconNameColor)
+        source: "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.iconColor)
     }
     background: Rectangle {
         radius: 4

@@ -49,7 +49,7 @@ struct HomeFixture {
         return state;
     }
 
-    explicit HomeFixture(const QJsonObject &state = catalogue())
+    explicit HomeFixture(const QJsonObject &state = catalogue(), HomeSessionHooks *sessionHooks = nullptr)
     {
         link.sim.setState(state);
         navigator.push(QStringLiteral("/"));
@@ -61,6 +61,8 @@ struct HomeFixture {
         services.timing.searchDebounce = std::chrono::milliseconds(20);
         services.timing.snackBars.success = std::chrono::milliseconds(20);
         services.timing.snackBars.error = std::chrono::milliseconds(20);
+        services.timing.invitationCheck = std::chrono::milliseconds(20);
+        services.sessionHooks = sessionHooks;
         QObject::connect(home.snackBars(), &SnackBarQueue::shown, &home,
                          [this](const QString &text, SnackBarType) { messages.append(text); });
         link.api->init();

@@ -1,11 +1,16 @@
 #include "frame/fake_tray_icon_backend.h"
 #include "home_fixture.h"
+#include "screens/desktop_home/desktop_home_session.h"
+#include "services/desktop_running_applications_service.h"
+#include "session/fake_local_notifications_service.h"
+#include "session/fake_running_applications_channel.h"
 #include "themes/kiosk_app.h"
 #include "translate.h"
 
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 // The real home screen views against the simulated daemon, offscreen.
 // Screenshots go to <build>/screenshots.
@@ -21,8 +26,29 @@ private slots:
     void uninstallAsksFirst();
     void appStoreErrorDialog();
     void lockedModalHidesTheScreen();
+    void keyboardReachesAndUsesTheControls();
+    void splitButtonMenuOffersTheStatusActions();
+    void dialogTextsFollowTheLanguage_data();
+    void dialogTextsFollowTheLanguage();
+    void invitationsButtonOnlyWithMacOSPlatform_data();
+    void invitationsButtonOnlyWithMacOSPlatform();
+    void categoryListHasTwoAxisScrollbars();
 
 private:
+    struct Session {
+        QTemporaryDir folder;
+        FakeKioskPlatformService platform;
+        FakeLocalNotificationsService toasts;
+        FakeRunningApplicationsChannel programs;
+        std::unique_ptr<DesktopRunningApplicationsService> runningApplications;
+        VppInvites invites;
+        std::unique_ptr<DesktopHomeSession> hooks;
+    };
+    // The application in a language; with a session whose invitations
+    // platform is given (none: no session).
+    void start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS = std::nullopt);
+    bool tabTo(QQuickItem *target);
+    QStringList menuEntryTexts() const;
     QQuickItem *item(const QString &objectName) const;
     QList<QQuickItem *> items(const QString &objectName) const;
     void click(QQuickItem *target);
@@ -32,25 +58,55 @@ private:
     std::unique_ptr<FakeTrayIconBackend> m_tray;
     std::unique_ptr<KioskApp> m_app;
     std::unique_ptr<LinkFixture> m_link;
+    std::unique_ptr<Session> m_session;
     QStringList m_messages;
+    QStringList m_openedUrls;
 };
 
 void TestDesktopHomeScreen::init()
 {
+    start(QStringLiteral("en"));
+}
+
+void TestDesktopHomeScreen::start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS)
+{
     m_link = std::make_unique<LinkFixture>();
     m_link->sim.setState(HomeFixture::catalogue());
+    m_link->sim.setHttpBody(QStringLiteral("get_users_to_invite"),
+                            QJsonObject{{"welcome_name", "Anna"},
+                                        {"users", QJsonArray{QJsonObject{{"organization_name", "Harbour Apps"},
+                                                                         {"invite_url", "https://apps.example.com/join"},
+                                                                         {"status", "Registered"}}}}});
     m_tray = std::make_unique<FakeTrayIconBackend>();
     KioskApp::Options options;
     options.uiSettings = UiSettingsModel::defaults();
-    options.translate = lookupTranslate(QStringLiteral("en"));
+    options.translate = lookupTranslate(language);
     options.trayBackend = m_tray.get();
     m_app = std::make_unique<KioskApp>(options);
     DesktopHomeScreenState::Services services;
     services.serverApi = m_link->api.get();
     services.navigator = &m_app->navigator();
+    const std::shared_ptr<const Translate> translate = options.translate;
+    services.translate = [translate](const char *english) { return translate->text(english); };
+    services.openUrl = [this](const QString &url) { m_openedUrls.append(url); };
     services.timing.searchDebounce = std::chrono::milliseconds(20);
     services.timing.snackBars.success = std::chrono::milliseconds(200);
+    services.timing.invitationCheck = std::chrono::milliseconds(50);
+    if (invitationsPlatformIsMacOS) {
+        m_session = std::make_unique<Session>();
+        m_session->runningApplications = std::make_unique<DesktopRunningApplicationsService>(
+            m_session->programs, m_session->folder.filePath(QStringLiteral("settings.ini")));
+        DesktopHomeSession::Options sessionOptions;
+        sessionOptions.invitations.platformIsMacOS = *invitationsPlatformIsMacOS;
+        m_session->hooks = std::make_unique<DesktopHomeSession>(
+            DesktopHomeSession::Services{*m_link->api, m_session->platform, m_session->toasts,
+                                         *m_session->runningApplications, m_app->navigator(), m_session->invites,
+                                         nullptr, &m_app->windowManager(), &m_app->state()},
+            DesktopHomeSession::Hooks{}, sessionOptions);
+        services.sessionHooks = m_session->hooks.get();
+    }
     m_messages.clear();
+    m_openedUrls.clear();
     connect(m_app->homeState().snackBars(), &SnackBarQueue::shown, this,
             [this](const QString &text, SnackBarType) { m_messages.append(text); });
     m_link->api->init();
@@ -67,6 +123,7 @@ void TestDesktopHomeScreen::init()
 void TestDesktopHomeScreen::cleanup()
 {
     m_app.reset();
+    m_session.reset();
     m_link.reset();
     m_tray.reset();
 }
@@ -113,6 +170,33 @@ void TestDesktopHomeScreen::click(QQuickItem *target)
     QVERIFY(target);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+bool TestDesktopHomeScreen::tabTo(QQuickItem *target)
+{
+    if (!target) {
+        return false;
+    }
+    for (int press = 0; press < 80; ++press) {
+        QTest::keyClick(m_app->window(), Qt::Key_Tab);
+        for (QQuickItem *focused = m_app->window()->activeFocusItem(); focused; focused = focused->parentItem()) {
+            if (focused == target) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QStringList TestDesktopHomeScreen::menuEntryTexts() const
+{
+    QStringList texts;
+    for (const QString &kind : {QStringLiteral("reinstall"), QStringLiteral("goToAppStore")}) {
+        for (QQuickItem *entry : items(QStringLiteral("menuEntry_") + kind)) {
+            texts.append(entry->property("text").toString());
+        }
+    }
+    return texts;
 }
 
 void TestDesktopHomeScreen::screenshot(const QString &name)
@@ -218,6 +302,252 @@ void TestDesktopHomeScreen::lockedModalHidesTheScreen()
     m_link->sim.pushControllerState();
     QTRY_VERIFY(!item(QStringLiteral("lockedDeviceModal")));
     QTRY_VERIFY(item(QStringLiteral("filesetGrid")));
+}
+
+namespace {
+
+// The catalogue with "beta" (installed) marked as not bought in a store, so
+// that its card offers "Reinstall" in a split button; plus the given filesets.
+QJsonObject catalogueWithReinstall(const QJsonArray &more = {})
+{
+    QJsonObject state = HomeFixture::catalogue();
+    QJsonArray filesets = state.value(QStringLiteral("fileset")).toArray();
+    for (qsizetype i = 0; i < filesets.size(); ++i) {
+        QJsonObject fileset = filesets.at(i).toObject();
+        fileset.insert(QStringLiteral("isVpp"), false);
+        filesets.replace(i, fileset);
+    }
+    for (const QJsonValue &fileset : more) {
+        filesets.append(fileset);
+    }
+    state.insert(QStringLiteral("fileset"), filesets);
+    return state;
+}
+
+} // namespace
+
+void TestDesktopHomeScreen::keyboardReachesAndUsesTheControls()
+{
+    m_link->sim.setState(catalogueWithReinstall());
+    m_link->sim.pushControllerState();
+    QTRY_VERIFY(item(QStringLiteral("filesetCard_1"))
+                && item(QStringLiteral("filesetCard_1"))->property("splitActions").toList().size() == 1);
+    QQuickWindow *window = m_app->window();
+    DesktopHomeScreenState &home = m_app->homeState();
+
+    // Search field: typed text filters after the debounce; erasing it shows all again.
+    QVERIFY(tabTo(item(QStringLiteral("searchField"))));
+    for (char key : {'z', 'e', 't'}) {
+        QTest::keyClick(window, key);
+    }
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("1"));
+    for (int key = 0; key < 3; ++key) {
+        QTest::keyClick(window, Qt::Key_Backspace);
+    }
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("4"));
+
+    // A category row: Enter selects it, Space selects "All Categories" again.
+    QVERIFY(tabTo(item(QStringLiteral("categoryRow_2"))));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("2"));
+    QVERIFY(tabTo(item(QStringLiteral("categoryRow_0"))));
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("4"));
+
+    // The type drop-down opens with Space, the status drop-down with Enter;
+    // arrow keys and Enter choose an entry.
+    QQuickItem *typeFilter = item(QStringLiteral("typeFilter"));
+    QVERIFY(tabTo(typeFilter));
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(typeFilter->property("popup").value<QObject *>()->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(home.typeIndex(), 1); // Apps
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("3"));
+
+    QQuickItem *statusFilter = item(QStringLiteral("statusFilter"));
+    QVERIFY(tabTo(statusFilter));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(statusFilter->property("popup").value<QObject *>()->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("1")); // installed apps: beta
+    QCOMPARE(statusFilter->property("currentIndex").toInt(), 1);
+
+    // A card's split button: its chevron opens the menu, arrows and Enter choose.
+    QQuickItem *card = item(QStringLiteral("filesetCard_1"));
+    QVERIFY(card);
+    QList<QQuickItem *> chevrons;
+    collect(card, QStringLiteral("splitButtonActions"), chevrons);
+    QCOMPARE(chevrons.size(), 1);
+    QVERIFY(tabTo(chevrons.first()));
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_COMPARE(menuEntryTexts(), QStringList{QStringLiteral("Reinstall")});
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(m_link->sim.receivedOfType(QStringLiteral("reinstallReq")).size(), 1);
+
+    // The sidebar's "Device Info" entry and a card are reachable too.
+    QVERIFY(tabTo(item(QStringLiteral("deviceInfoEntry"))));
+    QVERIFY(tabTo(item(QStringLiteral("filesetCard_1"))));
+}
+
+void TestDesktopHomeScreen::splitButtonMenuOffersTheStatusActions()
+{
+    QJsonObject storeApp = HomeFixture::filesetWith(5, QStringLiteral("INSTALLED"), QStringLiteral("Store App"), 2);
+    storeApp.insert(QStringLiteral("isVpp"), true);
+    QJsonObject info = storeApp.value(QStringLiteral("kioskInfo")).toObject();
+    info.insert(QStringLiteral("itunesStoreUrl"), QStringLiteral("https://apps.example.com/store-app"));
+    storeApp.insert(QStringLiteral("kioskInfo"), info);
+    QJsonObject failed = HomeFixture::filesetWith(6, QStringLiteral("INSTALL_FAILED"), QStringLiteral("Broken"), 2);
+    failed.insert(QStringLiteral("isVpp"), false);
+    m_link->sim.setState(catalogueWithReinstall({storeApp, failed}));
+    m_link->sim.pushControllerState();
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("6"));
+    QTRY_VERIFY(item(QStringLiteral("filesetCard_6")));
+
+    struct Case {
+        int revisionId;
+        QString label;
+        QStringList entries;
+    };
+    const QList<Case> cases{{1, QStringLiteral("Uninstall"), {QStringLiteral("Reinstall")}},
+                            {5, QStringLiteral("Uninstall"), {QStringLiteral("Go to App Store")}},
+                            {6, QStringLiteral("Install"), {QStringLiteral("Reinstall")}}};
+    for (const Case &expected : cases) {
+        QQuickItem *card = item(QStringLiteral("filesetCard_%1").arg(expected.revisionId));
+        QVERIFY(card);
+        QCOMPARE(card->property("actionLabel").toString(), expected.label);
+        QList<QQuickItem *> chevrons;
+        collect(card, QStringLiteral("splitButtonActions"), chevrons);
+        QCOMPARE(chevrons.size(), 1);
+        click(chevrons.first());
+        QTRY_COMPARE(menuEntryTexts(), expected.entries);
+        if (expected.revisionId == 5) {
+            screenshot(QStringLiteral("split-button-menu"));
+        }
+        QTest::keyClick(m_app->window(), Qt::Key_Escape);
+        QTRY_VERIFY(menuEntryTexts().isEmpty());
+    }
+    // A not-installed fileset without further actions has a plain button.
+    QList<QQuickItem *> plain;
+    collect(item(QStringLiteral("filesetCard_2")), QStringLiteral("splitButtonActions"), plain);
+    QVERIFY(plain.isEmpty());
+
+    // Choosing an entry runs its action.
+    QList<QQuickItem *> chevrons;
+    collect(item(QStringLiteral("filesetCard_5")), QStringLiteral("splitButtonActions"), chevrons);
+    click(chevrons.first());
+    QTRY_VERIFY(item(QStringLiteral("menuEntry_goToAppStore")));
+    click(item(QStringLiteral("menuEntry_goToAppStore")));
+    QTRY_COMPARE(m_openedUrls, QStringList{QStringLiteral("https://apps.example.com/store-app")});
+
+    chevrons.clear();
+    collect(item(QStringLiteral("filesetCard_6")), QStringLiteral("splitButtonActions"), chevrons);
+    click(chevrons.first());
+    QTRY_VERIFY(item(QStringLiteral("menuEntry_reinstall")));
+    click(item(QStringLiteral("menuEntry_reinstall")));
+    QTRY_COMPARE(m_link->sim.receivedOfType(QStringLiteral("reinstallReq")).size(), 1);
+    const QJsonArray sent = m_link->sim.receivedOfType(QStringLiteral("reinstallReq"))
+                                .first()
+                                .value(QStringLiteral("reinstallReq"))
+                                .toObject()
+                                .value(QStringLiteral("filesets"))
+                                .toArray();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().toObject().value(QStringLiteral("filesetRevisionId")).toInt(), 6);
+}
+
+void TestDesktopHomeScreen::dialogTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("confirm");
+    QTest::newRow("de") << "de" << "Deinstalliere beta" << "Sind Sie sicher dass Sie beta deinstallieren wollen?"
+                        << "Abbrechen" << "Deinstallation";
+    QTest::newRow("fr") << "fr" << "Désinstaller beta" << "Êtes-vous sûr de vouloir désinstaller beta?" << "Annuler"
+                        << "Désinstaller";
+}
+
+void TestDesktopHomeScreen::dialogTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    QFETCH(QString, cancel);
+    QFETCH(QString, confirm);
+    cleanup();
+    start(language);
+
+    m_app->homeState().uninstall(1);
+    QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
+    QQuickItem *dialog = item(QStringLiteral("confirmUninstallDialog"));
+    QCOMPARE(dialog->property("titleText").toString(), title);
+    QCOMPARE(dialog->property("questionText").toString(), question);
+    QCOMPARE(item(QStringLiteral("cancelButton"))->property("text").toString(), cancel);
+    QCOMPARE(item(QStringLiteral("confirmUninstallButton"))->property("text").toString(), confirm);
+    screenshot(QStringLiteral("confirm-uninstall-") + language);
+    click(item(QStringLiteral("cancelButton")));
+    QTRY_VERIFY(!item(QStringLiteral("confirmUninstallDialog")));
+    QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+}
+
+void TestDesktopHomeScreen::invitationsButtonOnlyWithMacOSPlatform_data()
+{
+    QTest::addColumn<bool>("macOS");
+    QTest::newRow("our platform") << false;
+    QTest::newRow("macOS forced") << true;
+}
+
+void TestDesktopHomeScreen::invitationsButtonOnlyWithMacOSPlatform()
+{
+    QFETCH(bool, macOS);
+    cleanup();
+    m_link.reset();
+    start(QStringLiteral("en"), macOS);
+
+    QList<QQuickItem *> buttons;
+    collect(m_app->window()->contentItem(), QStringLiteral("vppUserDialogButton"), buttons);
+    if (!macOS) {
+        QVERIFY(buttons.isEmpty()); // placed in the top bar, but hidden
+        QVERIFY(m_app->homeState().vppInvites() == nullptr);
+        for (const QJsonObject &request : m_link->sim.receivedOfType(QStringLiteral("httpGetReq"))) {
+            QVERIFY(!QJsonDocument(request).toJson().contains("get_users_to_invite"));
+        }
+        return;
+    }
+    QCOMPARE(buttons.size(), 1);
+    // The timed check fills the store: the dot appears.
+    QTRY_VERIFY(item(QStringLiteral("vppInvitationsDot")));
+    QVERIFY(tabTo(buttons.first()));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(item(QStringLiteral("desktopVppUserDialog")));
+    QTRY_VERIFY(item(QStringLiteral("vppInvitedOrganization")));
+    screenshot(QStringLiteral("invitations"));
+    click(item(QStringLiteral("vppInvitedOrganization")));
+    QTRY_COMPARE(m_openedUrls, QStringList{QStringLiteral("https://apps.example.com/join")});
+    click(item(QStringLiteral("vppUserDialogClose")));
+    QTRY_VERIFY(!item(QStringLiteral("desktopVppUserDialog")));
+    QCOMPARE(m_app->navigator().depth(), 1);
+}
+
+void TestDesktopHomeScreen::categoryListHasTwoAxisScrollbars()
+{
+    QQuickItem *scroller = item(QStringLiteral("categoriesScroller"));
+    QVERIFY(scroller);
+    QQuickItem *list = item(QStringLiteral("categoriesList"));
+    QQuickItem *vertical = item(QStringLiteral("verticalScrollbar"));
+    QQuickItem *horizontal = item(QStringLiteral("horizontalScrollbar"));
+    QVERIFY(list && vertical && horizontal);
+    // The list's scrollbars are the scroller's, laid over its right and bottom edges.
+    QCOMPARE(vertical->property("orientation").toInt(), int(Qt::Vertical));
+    QCOMPARE(horizontal->property("orientation").toInt(), int(Qt::Horizontal));
+    const QPointF verticalAt = vertical->mapToItem(scroller, QPointF(vertical->width(), 0));
+    QCOMPARE(verticalAt.x(), scroller->width());
+    const QPointF horizontalAt = horizontal->mapToItem(scroller, QPointF(0, horizontal->height()));
+    QCOMPARE(horizontalAt.y(), scroller->height());
 }
 
 QTEST_MAIN(TestDesktopHomeScreen)

@@ -1,6 +1,22 @@
 #include "home_fixture.h"
 
+#include "support/log_capture.h"
 #include "utils/dialog_handle.h"
+
+// Session hooks whose every invitation check fails with a daemon error.
+class FailingInvitationChecks : public HomeSessionHooks {
+public:
+    int checks = 0;
+    QList<bool> showWhenHidden;
+
+    void checkForInvitations(CancelTokenPtr, bool whenHidden,
+                             std::function<void(const QString &)> onFetchFailed) override
+    {
+        ++checks;
+        showWhenHidden.append(whenHidden);
+        onFetchFailed(QStringLiteral("Timeout"));
+    }
+};
 
 // The home screen's state against the simulated daemon.
 class TestDesktopHomeState : public QObject {
@@ -18,6 +34,8 @@ private slots:
     void lockedAndMissingModalsFollowFetches();
     void actionWhileNotConnectedOpensConnectionDialog();
     void trayHiddenForEnrolledDeviceWithoutFilesets();
+    void failedInvitationCheckIsLoggedAndTimerGoesOn_data();
+    void failedInvitationCheckIsLoggedAndTimerGoesOn();
 };
 
 void TestDesktopHomeState::listAppearsSortedWithTree()
@@ -230,6 +248,30 @@ void TestDesktopHomeState::trayHiddenForEnrolledDeviceWithoutFilesets()
     QTRY_VERIFY(!f.trayVisibility.isEmpty());
     QCOMPARE(f.trayVisibility.last(), false);
     QCOMPARE(f.home.itemCount(), 0);
+}
+
+void TestDesktopHomeState::failedInvitationCheckIsLoggedAndTimerGoesOn_data()
+{
+    QTest::addColumn<bool>("withFilesets");
+    QTest::addColumn<bool>("failurePanel");
+    QTest::newRow("catalogue shown") << true << false;
+    QTest::newRow("no filesets") << false << true;
+}
+
+void TestDesktopHomeState::failedInvitationCheckIsLoggedAndTimerGoesOn()
+{
+    QFETCH(bool, withFilesets);
+    QFETCH(bool, failurePanel);
+    LogCapture log(QStringLiteral("[Desktop Home Screen] "));
+    FailingInvitationChecks hooks;
+    HomeFixture f(withFilesets ? HomeFixture::catalogue() : stateJson({}), &hooks);
+    QTRY_VERIFY(f.home.allFilesets().size() == (withFilesets ? 4 : 0) && !f.home.loading());
+    // The first check (shown even when hidden), then the 30-second timer's.
+    QTRY_VERIFY(hooks.checks >= 3);
+    QCOMPARE(hooks.showWhenHidden.first(), true);
+    QCOMPARE(hooks.showWhenHidden.last(), false);
+    QVERIFY(log.count(LogLevel::Warning, QStringLiteral("Failed to fetch purchased-app invitations: Timeout")) >= 3);
+    QTRY_COMPARE(f.home.failedToLoad(), failurePanel);
 }
 
 QTEST_MAIN(TestDesktopHomeState)

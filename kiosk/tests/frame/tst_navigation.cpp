@@ -1,5 +1,8 @@
+#include "utils/dialog_handle.h"
 #include "utils/navigation.h"
 #include "utils/navigation_async.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QCoro/QCoroTask>
 
@@ -62,6 +65,50 @@ private slots:
         QCOMPARE(navigator.routeNames(), remaining);
         QCOMPARE(popped.size(), routes.size() - remaining.size());
         redirectToHomeScreen(nullptr);
+    }
+
+    void removeTakesExactlyThatRoute()
+    {
+        Navigator navigator;
+        QAbstractItemModelTester tester(&navigator, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        navigator.push(QStringLiteral("/"));
+        const int notification = navigator.push(QStringLiteral("notification"), {}, {}, true);
+        const int restart = navigator.push(QStringLiteral("restart"), {}, {}, true);
+        QVERIFY(notification != restart);
+        QStringList popped;
+        connect(&navigator, &Navigator::routePopped, this, [&popped](const QString &name) { popped << name; });
+
+        QVERIFY(navigator.remove(notification));
+        QCOMPARE(navigator.routeNames(), names({"/", "restart"}));
+        QCOMPARE(popped, names({"notification"}));
+        QVERIFY(!navigator.remove(notification)); // gone already
+        QVERIFY(navigator.isModalAt(1));
+        QCOMPARE(navigator.data(navigator.index(1), Navigator::RouteIdRole).toInt(), restart);
+        QCOMPARE(navigator.indexOf(restart), 1);
+        QVERIFY(navigator.remove(restart));
+        QCOMPARE(navigator.depth(), 1);
+    }
+
+    void dialogCloseRemovesItsOwnRoute()
+    {
+        Navigator navigator;
+        navigator.push(QStringLiteral("/"));
+        QPointer<DialogHandle> below = openDialog(navigator, {QStringLiteral("below"), {}, {}});
+        QPointer<DialogHandle> above = openDialog(navigator, {QStringLiteral("above"), {}, {}});
+        QVariant answer;
+        connect(below.get(), &DialogHandle::finished, this, [&answer](const QVariant &result) { answer = result; });
+
+        below->close(true);
+        QCOMPARE(answer, QVariant(true));
+        QCOMPARE(navigator.routeNames(), names({"/", "above"}));
+        QVERIFY(above && !above->isFinished());
+
+        // Taken away by others: it finishes without an answer.
+        bool finished = false;
+        connect(above.get(), &DialogHandle::finished, this,
+                [&finished](const QVariant &result) { finished = !result.isValid(); });
+        redirectToHomeScreen(&navigator);
+        QVERIFY(finished);
     }
 
     void phoneLayoutIsNeverUsed()

@@ -118,6 +118,28 @@ private slots:
         f.controller.closeRebootModal(); // not shown: nothing popped
         QCOMPARE(f.routes(), QStringList{"/"});
     }
+
+    void modalClosesItsOwnRouteOnly()
+    {
+        Fixture f;
+        f.controller.updateRebootStatus(status(true));
+        f.navigator.push(QStringLiteral("notificationDialogRoute"), {}, {}, true);
+        f.controller.updateRebootStatus(status(false));
+        QVERIFY(!f.controller.rebootModalShown());
+        QCOMPARE(f.routes(), (QStringList{"/", "notificationDialogRoute"}));
+    }
+
+    void modalTakenAwayByOthersCountsAsClosed()
+    {
+        Fixture f;
+        f.controller.updateRebootStatus(status(true));
+        QVERIFY(f.controller.rebootModalShown());
+        redirectToHomeScreen(&f.navigator); // e.g. the details screen going home
+        QVERIFY(!f.controller.rebootModalShown());
+        QVERIFY(!f.controller.modalState());
+        f.controller.showRebootModal(); // so the deadline check can open it again
+        QCOMPARE(f.routes(), (QStringList{"/", "rebootModalRoute"}));
+    }
 };
 
 QTEST_MAIN(TestDesktopRebootController)

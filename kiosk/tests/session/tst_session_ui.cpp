@@ -6,6 +6,7 @@
 #include "fake_running_applications_channel.h"
 #include "fake_tray_icon_backend.h"
 #include "kiosk_ui.h"
+#include "screens/desktop_home/notification_dialog_handle.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/native_channel.h"
 #include "ui/fixed_configuration_service.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -270,6 +272,57 @@ private slots:
             colours.append(barrier->property("color").value<QColor>());
         }
         QCOMPARE(colours.count(QColor(Qt::transparent)), 1);
+    }
+
+    void closingANotificationDialogBelowTheRestartModalKeepsTheModal()
+    {
+        Fixture f;
+        QSignalSpy acknowledged(&f.sim, &ZpcldSimulator::notificationAcknowledged);
+        f.sim.addNotification(9, {{"title", "Planned maintenance"}, {"body", "Saturday morning."}, {"author", "IT"},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}});
+        f.sim.sendNewUserNotifications();
+        QTRY_VERIFY(f.toasts->shown.contains(9));
+        f.toasts->open(9);
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("notificationDialog")));
+        auto *dialog = f.navigator().propertiesAt(1).value(QStringLiteral("dialog")).value<NotificationDialogHandle *>();
+        QVERIFY(dialog);
+
+        f.pushReboot({{"shouldReboot", true}, {"message", "Restart to finish."}});
+        QTRY_COMPARE(f.navigator().routeNames(),
+                     (QStringList{"/", "notificationDialogRoute", "rebootModalRoute"}));
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("desktopRebootModal")));
+        QPointer<QQuickItem> modal = findItem(f.window(), QStringLiteral("desktopRebootModal"));
+        saveScreenshot(f.window(), QStringLiteral("restart_modal_over_notification.png"));
+
+        // The notification dialog below is closed (as its OK button does).
+        dialog->close();
+        QTRY_COMPARE(acknowledged.size(), 1);
+        QTRY_COMPARE(f.navigator().routeNames(), (QStringList{"/", "rebootModalRoute"}));
+        QVERIFY(f.home().restartRequired());
+        QVERIFY(modal); // the modal's view stays as it was
+        QVERIFY(modal->isVisible());
+        QVERIFY(!findItem(f.window(), QStringLiteral("notificationDialog")));
+    }
+
+    void restartModalClosingBelowANotificationDialogKeepsTheDialog()
+    {
+        Fixture f;
+        f.sim.addNotification(4, {{"title", "New password rules"}, {"body", "14 characters."}, {"author", "Security"},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}});
+        f.pushReboot({{"shouldReboot", true}, {"message", "Restart to finish."}});
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("desktopRebootModal")));
+        f.sim.sendNewUserNotifications();
+        QTRY_VERIFY(f.toasts->shown.contains(4));
+        f.toasts->open(4);
+        QTRY_COMPARE(f.navigator().routeNames(),
+                     (QStringList{"/", "rebootModalRoute", "notificationDialogRoute"}));
+
+        f.pushReboot({{"shouldReboot", false}});
+        QTRY_COMPARE(f.navigator().routeNames(), (QStringList{"/", "notificationDialogRoute"}));
+        QVERIFY(findItem(f.window(), QStringLiteral("notificationDialog")));
+        QVERIFY(!findItem(f.window(), QStringLiteral("desktopRebootModal")));
+        // The restart toast went away with the restart.
+        QVERIFY(!f.toasts->shown.contains(2147483647));
     }
 };
 

@@ -71,7 +71,7 @@ private slots:
         api.state = connectedState();
         VppInvites invites;
         QSignalSpy changed(&invites, &VppInvites::changed);
-        VppInvitationsController controller(api, invites, nullptr, {}, {true});
+        VppInvitationsController controller(api, invites, nullptr, {true});
         api.vppAnswer.invitations = {organization("Alpha"), organization("beta")};
         QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCOMPARE(changed.size(), 1);
@@ -118,7 +118,7 @@ private slots:
         }
         api.socketOpen = socketOpen;
         VppInvites invites;
-        VppInvitationsController controller(api, invites, nullptr, {}, {macOS});
+        VppInvitationsController controller(api, invites, nullptr, {macOS});
         QCoro::waitFor(controller.checkForVppInvitations({}, force));
         QCOMPARE(api.vppRequests, requests);
     }
@@ -151,10 +151,14 @@ private slots:
             }
         };
         VppInvites invites;
-        int reported = 0;
-        VppInvitationsController controller(api, invites, nullptr, [&reported] { ++reported; }, {true});
-        QCoro::waitFor(controller.checkForVppInvitations({}, true));
-        QCOMPARE(reported, failures);
+        QStringList reported;
+        VppInvitationsController controller(api, invites, nullptr, {true});
+        QCoro::waitFor(
+            controller.checkForVppInvitations({}, true, [&reported](const QString &error) { reported.append(error); }));
+        QCOMPARE(reported.size(), failures);
+        if (failures > 0) {
+            QCOMPARE(reported.first(), ServerApiTimeoutException().text());
+        }
     }
 
     void defaultBuildNeverAsks()
@@ -165,7 +169,7 @@ private slots:
         QWindow window;
         DesktopWindowManager windowManager(&window);
         window.show();
-        VppInvitationsController controller(api, invites, &windowManager, {}, {});
+        VppInvitationsController controller(api, invites, &windowManager, {});
         QVERIFY(!controller.isActive());
         QCoro::waitFor(controller.checkForVppInvitations({}, true));
         QCoro::waitFor(controller.checkForVppInvitations({}, false));
@@ -179,7 +183,7 @@ private slots:
         VppInvites invites;
         QWindow window;
         DesktopWindowManager windowManager(&window);
-        VppInvitationsController controller(api, invites, &windowManager, {}, {true});
+        VppInvitationsController controller(api, invites, &windowManager, {true});
         QCoro::waitFor(controller.checkForVppInvitations({}, false));
         QCOMPARE(api.vppRequests, 0);
         window.show();

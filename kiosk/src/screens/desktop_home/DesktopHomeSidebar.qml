@@ -11,33 +11,39 @@ Item {
     required property DesktopHomeScreenState state
 
     BusyIndicator {
-        anchors.centerIn: categories
+        anchors.centerIn: scroller
         running: sidebar.state.loading
         visible: running
     }
 
-    ListView {
-        id: categories
-        objectName: "categoriesList"
+    MultiScrollbar {
+        id: scroller
+        objectName: "categoriesScroller"
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: entries.top }
         visible: !sidebar.state.loading
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        flickableDirection: Flickable.HorizontalAndVerticalFlick
-        contentWidth: Math.max(width, widest)
-        property real widest: 0
-        model: sidebar.state.categories
-        keyNavigationEnabled: true
-        activeFocusOnTab: false
-        delegate: DesktopCategoryAccordion {
-            appState: sidebar.appState
-            categoryModel: sidebar.state.categories
-            width: categories.contentWidth
-            Component.onCompleted: categories.widest = Math.max(categories.widest, implicitWidth)
+
+        ListView {
+            id: categories
+            objectName: "categoriesList"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.HorizontalAndVerticalFlick
+            contentWidth: Math.max(width, widest)
+            property real widest: 0
+            model: sidebar.state.categories
+            keyNavigationEnabled: true
+            activeFocusOnTab: false
+            delegate: DesktopCategoryAccordion {
+                appState: sidebar.appState
+                categoryModel: sidebar.state.categories
+                width: categories.contentWidth
+                Component.onCompleted: categories.widest = Math.max(categories.widest, implicitWidth)
+            }
+            onCountChanged: widest = 0
+            ScrollBar.vertical: scroller.verticalBar
+            ScrollBar.horizontal: scroller.horizontalBar
         }
-        onCountChanged: widest = 0
-        ScrollBar.vertical: CustomScrollbar {}
-        ScrollBar.horizontal: CustomScrollbar {}
     }
 
     Column {

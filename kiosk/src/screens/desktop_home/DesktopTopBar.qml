@@ -67,6 +67,13 @@ Item {
             ]
             onActivated: index => bar.state.setStatusFilter(index)
         }
+        // Only where the theme's platform is macOS.
+        VppUserDialogButton {
+            visible: bar.state.vppInvites !== null
+            appState: bar.appState
+            invites: bar.state.vppInvites
+            onOpenDialog: bar.state.openVppUserDialog()
+        }
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

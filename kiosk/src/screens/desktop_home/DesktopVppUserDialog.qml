@@ -10,15 +10,16 @@ Item {
 
     required property KioskAppState appState
     required property VppInvites invites
+    required property DialogHandle dialog
+    required property DesktopHomeScreenState state
     readonly property bool ownBarrier: true
-    signal closeRequested()
-    signal openUrl(string url)
 
     objectName: "desktopVppUserDialog"
 
     MouseArea {
+        objectName: "vppUserDialogBackdrop"
         anchors.fill: parent
-        onClicked: root.closeRequested()
+        onClicked: root.dialog.close()
     }
 
     Rectangle {
@@ -43,8 +44,10 @@ Item {
                     font.family: root.appState.theme.fontFamily
                 }
                 ToolButton {
+                    objectName: "vppUserDialogClose"
                     icon.source: "image://icon/close?color=%23000000"
-                    onClicked: root.closeRequested()
+                    Accessible.name: "close"
+                    onClicked: root.dialog.close()
                 }
             }
 
@@ -70,6 +73,7 @@ Item {
                 clip: true
                 model: root.invites.invitations.concat(root.invites.retired)
                 delegate: ItemDelegate {
+                    objectName: retired ? "vppRetiredOrganization" : "vppInvitedOrganization"
                     required property var modelData
                     required property int index
                     readonly property bool retired: index >= root.invites.invitations.length
@@ -93,7 +97,7 @@ Item {
                             }
                         }
                     }
-                    onClicked: root.openUrl(modelData.inviteUrl)
+                    onClicked: root.state.openUrl(modelData.inviteUrl)
                 }
             }
 

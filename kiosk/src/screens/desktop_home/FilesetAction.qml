@@ -38,7 +38,7 @@ AbstractButton {
                 height: 16; width: 16
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(16, 16)
-                source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.enabled ? button.iconNameColor : button.appState.theme.secondary) : ""
+                source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.enabled ? button.iconColor : button.appState.theme.secondary) : ""
             }
             Text {
                 text: button.text

@@ -13,6 +13,27 @@ ComboBox {
     textRole: "label"
     focusPolicy: Qt.StrongFocus
     Accessible.name: displayText
+    // Space opens the list (the control's own key); Enter opens it too (on
+    // release, as Space does), and chooses the highlighted entry while it is
+    // open.
+    property bool openOnRelease: false
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !popup.visible) {
+            openOnRelease = true
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
+    Keys.onReleased: event => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openOnRelease) {
+            openOnRelease = false
+            popup.open()
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
+    }
 
     delegate: ItemDelegate {
         id: entry

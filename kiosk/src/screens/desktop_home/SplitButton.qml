@@ -18,6 +18,11 @@ Rectangle {
     signal pressed()
     signal entryChosen(string kind)
 
+    // A menu left without entries or whose button goes away closes, so that
+    // it never keeps the keyboard focus.
+    onEntriesChanged: if (entries.length === 0) menu.close()
+    onVisibleChanged: if (!visible) menu.close()
+
     implicitWidth: 138
     implicitHeight: 32
     radius: 8
@@ -151,7 +156,11 @@ Rectangle {
                     font.pixelSize: split.appState.theme.bodyMedium
                 }
             }
-            onTriggered: split.entryChosen(modelData.kind)
+            onTriggered: {
+                const kind = modelData.kind
+                menu.close()
+                split.entryChosen(kind)
+            }
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)
         onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -15,7 +15,14 @@ Rectangle {
     height: 40
     radius: 4
     color: "transparent"
-    border.color: appState.theme.tertiary
+    border.color: activeFocus ? appState.theme.primary : appState.theme.tertiary
+    border.width: activeFocus ? 2 : 1
+    activeFocusOnTab: visible
+    Accessible.role: Accessible.Button
+    Accessible.name: "openVppUserDialog"
+    Keys.onReturnPressed: openDialog()
+    Keys.onEnterPressed: openDialog()
+    Keys.onSpacePressed: openDialog()
 
     Image {
         anchors.centerIn: parent
@@ -25,7 +32,7 @@ Rectangle {
     }
     Rectangle {
         objectName: "vppInvitationsDot"
-        visible: button.invites.hasInvitations
+        visible: button.invites !== null && button.invites.hasInvitations
         width: 8
         height: 8
         radius: 4
@@ -34,6 +41,7 @@ Rectangle {
     }
     MouseArea {
         anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
         onClicked: button.openDialog()
     }
 }

@@ -86,6 +86,7 @@ void DesktopHomeScreenState::start(Services services)
     m_snackBars.setDurations(m_services.timing.snackBars);
     m_restartTimer.setInterval(m_services.timing.restartCheck);
     m_invitationTimer.setInterval(m_services.timing.invitationCheck);
+    emit sessionChanged();
     m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
     m_list.setTranslator([this](const char *english) { return text(english); });
     if (m_navigator) {
@@ -622,5 +623,47 @@ void DesktopHomeScreenState::checkInvitations(bool showWhenHidden)
         m_invitationToken->cancel();
     }
     m_invitationToken = m_api->newCancelToken();
-    m_services.sessionHooks->checkForInvitations(m_invitationToken, showWhenHidden);
+    m_services.sessionHooks->checkForInvitations(m_invitationToken, showWhenHidden,
+                                                 [self = QPointer<DesktopHomeScreenState>(this)](const QString &error) {
+                                                     if (self) {
+                                                         self->invitationsFetchFailed(error);
+                                                     }
+                                                 });
+}
+
+VppInvites *DesktopHomeScreenState::vppInvites() const
+{
+    return m_services.sessionHooks ? m_services.sessionHooks->shownInvitations() : nullptr;
+}
+
+void DesktopHomeScreenState::openVppUserDialog()
+{
+    VppInvites *invites = vppInvites();
+    if (!invites || !m_navigator) {
+        return;
+    }
+    DialogOptions options;
+    options.routeName = QStringLiteral("vppUserDialogRoute");
+    options.component = QUrl(QStringLiteral("qrc:/Kiosk/DesktopVppUserDialog.qml"));
+    options.properties.insert(QStringLiteral("invites"), QVariant::fromValue(invites));
+    options.properties.insert(QStringLiteral("state"), QVariant::fromValue(this));
+    options.barrierTransparent = true;
+    openDialog(*m_navigator, options);
+}
+
+void DesktopHomeScreenState::openUrl(const QString &url)
+{
+    if (m_services.openUrl) {
+        m_services.openUrl(url);
+    }
+}
+
+void DesktopHomeScreenState::invitationsFetchFailed(const QString &error)
+{
+    m_log.w(QStringLiteral("Failed to fetch purchased-app invitations: ") + error);
+    // Without filesets the failure panel is all the screen can show.
+    if (m_filesets.isEmpty() && !m_failedToFetchData) {
+        m_failedToFetchData = true;
+        emit loadingChanged();
+    }
 }

@@ -5,6 +5,7 @@
 #include "screens/desktop_home/fileset_categories.h"
 #include "screens/desktop_home/fileset_list_model.h"
 #include "screens/desktop_home/home_session_hooks.h"
+#include "screens/desktop_home/vpp_invites.h"
 #include "utils/debounce.h"
 #include "utils/fileset_status_reporter.h"
 #include "utils/search_and_filter.h"
@@ -49,6 +50,8 @@ class DesktopHomeScreenState : public QObject {
     Q_PROPERTY(bool clientConnectionFailed READ clientConnectionFailed NOTIFY connectionChanged)
     Q_PROPERTY(bool serverConnectionMessage READ serverConnectionMessage NOTIFY connectionChanged)
     Q_PROPERTY(bool restartRequired READ restartRequired NOTIFY rebootStatusChanged)
+    // The invitations store while the top bar shows its button, else null.
+    Q_PROPERTY(VppInvites *vppInvites READ vppInvites NOTIFY sessionChanged)
 
 public:
     enum class Connection { connected, notConnected, notConnectedToZpcld };
@@ -98,6 +101,8 @@ public:
     Q_INVOKABLE void openDetails(qint64 revisionId);
     Q_INVOKABLE void openDeviceInfo();
     Q_INVOKABLE void openRestartModal();
+    Q_INVOKABLE void openVppUserDialog();
+    Q_INVOKABLE void openUrl(const QString &url);
     // checkConnection for a view's own action: true when connected, else
     // the connection dialog opens.
     Q_INVOKABLE bool ensureConnected();
@@ -134,6 +139,7 @@ public:
     bool serverConnectionMessage() const { return !clientConnectionFailed(); }
     const RebootStatus &lastRebootStatus() const { return m_rebootStatus; }
     bool restartRequired() const { return m_rebootStatus.shouldReboot.value_or(false); }
+    VppInvites *vppInvites() const;
 
 signals:
     void loadingChanged();
@@ -141,6 +147,7 @@ signals:
     void filtersChanged();
     void connectionChanged();
     void rebootStatusChanged();
+    void sessionChanged();
     // A fetch ended (successfully or not) and the screen shows its result.
     void fetchFinished();
 
@@ -170,6 +177,7 @@ private:
     void applyRebootStatus(const RebootStatus &status);
     void checkRestartDeadline();
     void checkInvitations(bool showWhenHidden);
+    void invitationsFetchFailed(const QString &error);
     void onRoutesChanged();
     QString text(const char *english) const;
     bool isConnected() const;

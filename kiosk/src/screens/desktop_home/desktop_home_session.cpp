@@ -15,8 +15,7 @@ DesktopHomeSession::DesktopHomeSession(Services services, Hooks hooks, Options o
     , m_notifications(services.serverApi, services.platform, services.toasts, m_dialogs, services.windowManager,
                       {[this] { m_reboot.showRebootModal(); }, std::move(hooks.closeWindowAfterNotification)},
                       std::move(options.now))
-    , m_invitations(services.serverApi, services.vppInvites, services.windowManager,
-                    std::move(hooks.onInvitationsFetchFailed), options.invitations)
+    , m_invitations(services.serverApi, services.vppInvites, services.windowManager, options.invitations)
 {
 }
 
@@ -54,7 +53,13 @@ void DesktopHomeSession::startNotificationUpdate()
     m_notifications.startUpdateUserNotifications();
 }
 
-void DesktopHomeSession::checkForInvitations(CancelTokenPtr token, bool showWhenHidden)
+void DesktopHomeSession::checkForInvitations(CancelTokenPtr token, bool showWhenHidden,
+                                             std::function<void(const QString &error)> onFetchFailed)
 {
-    m_invitations.checkForVppInvitations(std::move(token), showWhenHidden);
+    m_invitations.checkForVppInvitations(std::move(token), showWhenHidden, std::move(onFetchFailed));
+}
+
+VppInvites *DesktopHomeSession::shownInvitations() const
+{
+    return m_invitations.isActive() ? &m_invitations.invites() : nullptr;
 }

@@ -41,8 +41,6 @@ public:
     struct Hooks {
         // The fileset list is empty and the home screen still shown.
         std::function<bool()> closeWindowAfterNotification;
-        // An invitation check failed with a daemon error.
-        std::function<void()> onInvitationsFetchFailed;
     };
     struct Options {
         DesktopRebootModalState::Options rebootModal;
@@ -63,7 +61,9 @@ public:
     bool isRestartModalShown() const override;
     void setUpLocalNotifications() override;
     void startNotificationUpdate() override;
-    void checkForInvitations(CancelTokenPtr token, bool showWhenHidden) override;
+    void checkForInvitations(CancelTokenPtr token, bool showWhenHidden,
+                             std::function<void(const QString &error)> onFetchFailed) override;
+    VppInvites *shownInvitations() const override;
 
 private:
     QCoro::Task<> initLocalNotifications();

@@ -9,12 +9,21 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 DesktopRebootController::DesktopRebootController(Services services, DesktopRebootModalState::Options modalOptions,
                                                  QObject *parent)
     : QObject(parent)
     , m_services(services)
     , m_modalOptions(std::move(modalOptions))
 {
+    // The modal's route taken away by others (back to the home screen):
+    // the modal counts as closed, so that the deadline check reopens it.
+    connect(&m_services.navigator, &Navigator::routesChanged, this, [this] {
+        if (m_rebootModalShown && m_modalRouteId != 0 && !m_services.navigator.contains(m_modalRouteId)) {
+            closeRebootModal();
+        }
+    });
 }
 
 void DesktopRebootController::showRebootModal()
@@ -33,8 +42,8 @@ void DesktopRebootController::showRebootModal()
     if (m_services.appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_services.appState));
     }
-    m_services.navigator.push(modalRouteName, QUrl(QStringLiteral("qrc:/Kiosk/DesktopRebootModal.qml")), properties,
-                              true);
+    m_modalRouteId = m_services.navigator.push(
+        modalRouteName, QUrl(QStringLiteral("qrc:/Kiosk/DesktopRebootModal.qml")), properties, true);
     emit modalShownChanged();
     if (m_services.windowManager) {
         m_services.windowManager->show();
@@ -48,7 +57,8 @@ void DesktopRebootController::closeRebootModal()
         return;
     }
     m_rebootModalShown = false;
-    m_services.navigator.pop();
+    // Its own route: a dialog opened above the modal stays open.
+    m_services.navigator.remove(std::exchange(m_modalRouteId, 0));
     if (m_modalState) {
         m_modalState->deleteLater();
         m_modalState = nullptr;

@@ -58,5 +58,6 @@ private:
     DesktopRebootModalState::Options m_modalOptions;
     RebootStatus m_currentRebootStatus;
     bool m_rebootModalShown = false;
+    int m_modalRouteId = 0;
     QPointer<DesktopRebootModalState> m_modalState;
 };

@@ -3,6 +3,10 @@
 #include "api/desktop/cancel_token.h"
 #include "api/desktop/reboot_status.h"
 
+#include <functional>
+
+class VppInvites;
+
 // What the home screen asks of the session features (restart modal, user
 // notifications, purchased-app invitations). Every method does nothing by
 // default; the session code derives from this class and hands its object
@@ -19,6 +23,12 @@
 //   ServerUpdate::userNotifications event.
 // - checkForInvitations: after the first frame (showWhenHidden true) and
 //   every 30 seconds with a fresh token; the previous token is cancelled.
+//   A check that fails with a daemon error (not a cancellation, not a
+//   locked or missing device) calls onFetchFailed once; the home screen
+//   logs it and shows its failure panel while it has no filesets.
+// - shownInvitations: the invitations store when the top bar shows the
+//   invitations button (only where the theme's platform is macOS), else
+//   none.
 class HomeSessionHooks {
 public:
     virtual ~HomeSessionHooks() = default;
@@ -28,9 +38,12 @@ public:
     virtual bool isRestartModalShown() const { return false; }
     virtual void setUpLocalNotifications() {}
     virtual void startNotificationUpdate() {}
-    virtual void checkForInvitations(CancelTokenPtr token, bool showWhenHidden)
+    virtual void checkForInvitations(CancelTokenPtr token, bool showWhenHidden,
+                                     std::function<void(const QString &error)> onFetchFailed)
     {
         Q_UNUSED(token)
         Q_UNUSED(showWhenHidden)
+        Q_UNUSED(onFetchFailed)
     }
+    virtual VppInvites *shownInvitations() const { return nullptr; }
 };

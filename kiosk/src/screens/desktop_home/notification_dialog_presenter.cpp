@@ -43,7 +43,15 @@ QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> co
     if (m_appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_appState));
     }
-    m_navigator.push(routeName, QUrl(QStringLiteral("qrc:/Kiosk/NotificationDialog.qml")), properties, true);
+    const int routeId =
+        m_navigator.push(routeName, QUrl(QStringLiteral("qrc:/Kiosk/NotificationDialog.qml")), properties, true);
+    // A route taken away by others (back to the home screen) closes the dialog.
+    connect(&m_navigator, &Navigator::routesChanged, dialog.get(),
+            [navigator = QPointer<Navigator>(&m_navigator), routeId, handle = dialog.get()] {
+        if (navigator && !navigator->contains(routeId)) {
+            handle->close();
+        }
+    });
     emit dialogOpened(dialog.get());
     if (!dialog->isClosed()) {
         co_await qCoro(dialog.get(), &NotificationDialogHandle::closed);
@@ -53,6 +61,7 @@ QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> co
     if (!self) {
         co_return;
     }
-    m_navigator.pop();
+    // Its own route: the restart modal may have opened above it.
+    m_navigator.remove(routeId);
     --m_openDialogs;
 }

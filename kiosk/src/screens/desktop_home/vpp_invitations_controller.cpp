@@ -8,19 +8,18 @@
 #include <QPointer>
 
 VppInvitationsController::VppInvitationsController(ServerApi &serverApi, VppInvites &invites,
-                                                   DesktopWindowManager *windowManager,
-                                                   std::function<void()> onFetchFailed, Options options,
+                                                   DesktopWindowManager *windowManager, Options options,
                                                    QObject *parent)
     : QObject(parent)
     , m_serverApi(serverApi)
     , m_invites(invites)
     , m_windowManager(windowManager)
-    , m_onFetchFailed(std::move(onFetchFailed))
     , m_platformIsMacOS(options.platformIsMacOS)
 {
 }
 
-QCoro::Task<> VppInvitationsController::checkForVppInvitations(CancelTokenPtr token, bool forceIfHidden)
+QCoro::Task<> VppInvitationsController::checkForVppInvitations(CancelTokenPtr token, bool forceIfHidden,
+                                                               std::function<void(const QString &error)> onFetchFailed)
 {
     const bool visible = forceIfHidden || (m_windowManager && m_windowManager->isVisible());
     if (!m_platformIsMacOS || !visible) {
@@ -38,9 +37,9 @@ QCoro::Task<> VppInvitationsController::checkForVppInvitations(CancelTokenPtr to
         }
     } catch (const ServerApiCancelledException &) {
     } catch (const ServerApiDeviceLockedException &) {
-    } catch (const ServerApiException &) {
-        if (self && m_onFetchFailed) {
-            m_onFetchFailed();
+    } catch (const ServerApiException &error) {
+        if (onFetchFailed) {
+            onFetchFailed(error.text());
         }
     }
 }

@@ -27,19 +27,19 @@ public:
 #endif
     };
 
-    // onFetchFailed: a check failed with a daemon error other than a
-    // cancellation or a locked device.
     VppInvitationsController(ServerApi &serverApi, VppInvites &invites, DesktopWindowManager *windowManager,
-                             std::function<void()> onFetchFailed, Options options, QObject *parent = nullptr);
+                             Options options, QObject *parent = nullptr);
 
     bool isActive() const { return m_platformIsMacOS; }
-    QCoro::Task<> checkForVppInvitations(CancelTokenPtr token, bool forceIfHidden = false);
+    VppInvites &invites() const { return m_invites; }
+    // onFetchFailed: called when the check fails with a daemon error other
+    // than a cancellation or a locked or missing device.
+    QCoro::Task<> checkForVppInvitations(CancelTokenPtr token, bool forceIfHidden = false,
+                                         std::function<void(const QString &error)> onFetchFailed = {});
 
 private:
-
     ServerApi &m_serverApi;
     VppInvites &m_invites;
     DesktopWindowManager *m_windowManager;
-    std::function<void()> m_onFetchFailed;
     bool m_platformIsMacOS;
 };
