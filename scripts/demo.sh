@@ -111,7 +111,7 @@ fi
 # them against the same demo scenario.
 cmake --build --preset native -j2 --target tst_screens_ui
 QT_QPA_PLATFORM=offscreen build/native/kiosk/tests/screens/tst_screens_ui >"$work/screens-test.log" 2>&1 || true
-for shot in details-installed details-folded information information-not-connected; do
+for shot in details-from-card details-installed details-folded information information-not-connected; do
   if [ -f "build/native/screenshots/$shot.png" ]; then
     cp "build/native/screenshots/$shot.png" "$shots/"
     echo "demo: saved build/demo-screenshots/$shot.png"
