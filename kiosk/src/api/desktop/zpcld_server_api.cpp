@@ -228,9 +228,15 @@ QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
                 break;
             }
         }
-        sink->add(socket->readAll());
+        const QByteArray chunk = socket->readAll();
+        const auto readAt = std::chrono::steady_clock::now();
+        sink->add(chunk);
         for (auto &frame : frames.take()) {
             if (const auto *object = std::get_if<QJsonObject>(&frame)) {
+                emit frameReceived(readAt);
+                if (!self) {
+                    co_return;
+                }
                 try {
                     dispatch(MsgWrapper::fromJson(*object));
                 } catch (const std::exception &error) {
