@@ -43,6 +43,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -66,6 +67,13 @@ qint64 residentKib()
         }
     }
     return 0;
+}
+
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 // Spins the event loop until the condition holds or the time is up.
@@ -291,23 +299,30 @@ int main(int argc, char **argv)
     }
     kiosk.window()->show();
 
-    // The UI probe: how late each tick of a 10 ms timer comes.
+    // The UI probe: how late each tick of a 10 ms timer comes, and how much
+    // processor time this thread spent between two ticks (a late tick with
+    // little processor time means the machine, not the kiosk, held it up).
     QElapsedTimer probeClock;
     probeClock.start();
     qint64 lastTick = 0;
+    qint64 lastCpuMs = threadCpuMs();
     qint64 worstProbeMs = 0;
+    qint64 worstBusyMs = 0;
     int lateProbes = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(probeInterval);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = probeClock.elapsed();
+        const qint64 cpu = threadCpuMs();
         const qint64 late = now - lastTick - probeInterval.count();
         worstProbeMs = std::max(worstProbeMs, late);
+        worstBusyMs = std::max(worstBusyMs, cpu - lastCpuMs);
         if (late > probeLimitMs) {
             ++lateProbes;
         }
         lastTick = now;
+        lastCpuMs = cpu;
     });
 
     // Connections and states as the link sees them.
@@ -336,6 +351,7 @@ int main(int argc, char **argv)
         return 2;
     }
     lastTick = probeClock.elapsed();
+    lastCpuMs = threadCpuMs();
     probe.start();
 
     const QByteArray smallFrame = encodeFrame(QByteArrayLiteral("{\"msgType\":\"newUserNotifications\"}"));
@@ -499,6 +515,8 @@ int main(int argc, char **argv)
     std::printf("  UI probe: worst lateness %lld ms, %d ticks later than %lld ms  (goal: none)  %s\n",
                 static_cast<long long>(worstProbeMs), lateProbes, static_cast<long long>(probeLimitMs),
                 probeOk ? "met" : "NOT MET");
+    std::printf("  UI probe: most processor time of the UI thread between two ticks %lld ms\n",
+                static_cast<long long>(worstBusyMs));
     std::printf("  reconnect after the drop: min %.0f, median %.0f, max %.0f ms; %d missed the %lld ms limit  %s\n",
                 reconnect.min(), reconnect.median(), reconnect.max(), missedReconnects,
                 static_cast<long long>(reconnectLimitMs), reconnectOk ? "met" : "NOT MET");
