@@ -22,6 +22,7 @@
 #include "translate.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
+#include "utils/logging/logging.h"
 #include "utils/fileset_status_reporter.h"
 #include "utils/problem_messages.h"
 #include "utils/screen_services.h"
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QScreen>
 
 #include <stdexcept>
@@ -117,8 +119,18 @@ QCoro::Task<bool> KioskUi::start()
     // the tray), connection banner, window.
     startHomeScreen();
     connectScreenServices();
+    logFirstFrame();
     m_app->windowManager().show();
     co_return true;
+}
+
+void KioskUi::logFirstFrame()
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_app->window(), &QQuickWindow::frameSwapped, this, [connection] {
+        QObject::disconnect(*connection);
+        getPrefixLogger(QStringLiteral("[UI] ")).i(QStringLiteral("First frame shown"));
+    });
 }
 
 void KioskUi::startHomeScreen()

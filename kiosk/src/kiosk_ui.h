@@ -68,6 +68,8 @@ signals:
     void closed();
 
 private:
+    // One INFO line when the window's first frame is on screen.
+    void logFirstFrame();
     void startHomeScreen();
     // The pages' services, once the home screen has started.
     void connectScreenServices();

@@ -224,6 +224,36 @@ private slots:
         QVERIFY(f.api->socketConnected());
     }
 
+    // Each whole frame is announced once, before it is handled, with the
+    // time its last byte was read; a frame split over two writes counts
+    // from the second.
+    void frameReceivedCarriesTheLastByteTime()
+    {
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QList<std::chrono::steady_clock::time_point> frames;
+        bool handledBefore = true;
+        QObject::connect(f.api.get(), &ZpcldServerApi::frameReceived, [&](std::chrono::steady_clock::time_point at) {
+            frames.append(at);
+            handledBefore = handledBefore && !f.api->controllerState();
+        });
+        const QByteArray frame =
+            encodeFrame(R"({"msgType":"controllerState","controllerState":{"fileset":[],"connected":true}})");
+        f.sim.sendRaw(frame.first(10));
+        QTest::qWait(20);
+        QVERIFY(frames.isEmpty());
+        const auto beforeRest = std::chrono::steady_clock::now();
+        f.sim.sendRaw(frame.sliced(10));
+        QTRY_COMPARE(frames.size(), 1);
+        QVERIFY(frames.first() >= beforeRest);
+        QVERIFY(frames.first() <= std::chrono::steady_clock::now());
+        QVERIFY(handledBefore);
+        QTRY_VERIFY(f.api->controllerState().has_value());
+        QCOMPARE(frames.size(), 1);
+    }
+
     void negativeLengthClosesAndReconnects()
     {
         LogCapture log;

@@ -26,6 +26,7 @@ private slots:
     void listAppearsSortedWithTree();
     void filtersNarrowTheList();
     void refreshClearsVanishedFilters();
+    void smallChangeUpdatesOneRowOnly();
     void installGoesThroughRequestedToInstalled();
     void uninstallAsksFirst();
     void failedInstallShowsErrorMessage();
@@ -116,6 +117,37 @@ void TestDesktopHomeState::refreshClearsVanishedFilters()
     QTRY_VERIFY(!f.home.filters().categoryFilter.value());
     QCOMPARE(f.home.filters().statusFilter.value(), std::optional(FilterStatus::notInstalled));
     QCOMPARE(f.titles(), QStringList{"Alpha"});
+}
+
+void TestDesktopHomeState::smallChangeUpdatesOneRowOnly()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QSignalSpy sidebarResets(f.home.categoryModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy filterBar(&f.home, &DesktopHomeScreenState::filtersChanged);
+    QSignalSpy rowsChanged(f.home.filesetModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy rowsInserted(f.home.filesetModel(), &QAbstractItemModel::rowsInserted);
+
+    f.link.sim.setFilesetStatus(2, QStringLiteral("INSTALLED"));
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.actionKind(2), QStringLiteral("uninstall"));
+    QCOMPARE(sidebarResets.size(), 0);
+    QCOMPARE(filterBar.size(), 0);
+    QCOMPARE(rowsInserted.size(), 0);
+    QCOMPARE(rowsChanged.size(), 1);
+    const int row = f.home.filesetModel()->rowOf(2);
+    QCOMPARE(rowsChanged.first().at(0).toModelIndex().row(), row);
+    QCOMPARE(rowsChanged.first().at(1).toModelIndex().row(), row);
+
+    // A renamed category changes the sidebar.
+    QJsonArray categories = f.link.sim.state().value("categoryResponse").toObject().value("categories").toArray();
+    QJsonObject first = categories.at(0).toObject();
+    first.insert("name", first.value("name").toString() + " (renamed)");
+    categories.replace(0, first);
+    f.link.sim.setCategories(categories);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(sidebarResets.size(), 1);
+    QCOMPARE(filterBar.size(), 0);
 }
 
 void TestDesktopHomeState::installGoesThroughRequestedToInstalled()

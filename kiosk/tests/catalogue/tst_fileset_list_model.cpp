@@ -12,6 +12,7 @@ class TestFilesetListModel : public QObject {
 
 private slots:
     void statusChangeChangesOneRow();
+    void neighbouringChangesMakeOneRange();
     void insertsRemovesAndMoves();
     void actionStatusLastsUntilNextFilesets();
     void roles();
@@ -54,6 +55,33 @@ void TestFilesetListModel::statusChangeChangesOneRow()
     changes.clear();
     model.setFilesets(filesets);
     QCOMPARE(changes.count(), 0);
+}
+
+void TestFilesetListModel::neighbouringChangesMakeOneRange()
+{
+    FilesetListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<FilesetModel> filesets;
+    for (int id = 1; id <= 6; ++id) {
+        filesets.append(fileset(id, QStringLiteral("f%1").arg(id)));
+    }
+    model.setFilesets(filesets);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    // Rows 1, 2, 3 and 5 change: two ranges.
+    for (int row : {1, 2, 3, 5}) {
+        filesets[row].installationStatus->status = FilesetStatus::installed;
+    }
+    model.setFilesets(filesets);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 3);
+    QCOMPARE(changes.at(1).at(0).toModelIndex().row(), 5);
+    QCOMPARE(changes.at(1).at(1).toModelIndex().row(), 5);
+    for (int row = 0; row < 6; ++row) {
+        QCOMPARE(model.data(model.index(row), FilesetListModel::ActionKindRole).toString(),
+                 row == 0 || row == 4 ? QStringLiteral("install") : QStringLiteral("uninstall"));
+    }
 }
 
 void TestFilesetListModel::insertsRemovesAndMoves()

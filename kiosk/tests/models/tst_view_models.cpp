@@ -102,6 +102,23 @@ private slots:
         }
     }
 
+    // Long texts that differ in one character only, between the characters
+    // the hash looks at, are still two icons.
+    void longIconTextsDifferingInOneCharacter()
+    {
+        IconDataCache icons;
+        const QByteArray picture(6000, 'p');
+        QByteArray other = picture;
+        other[3001] = 'q';
+        const QString first = QString::fromLatin1(picture.toBase64());
+        const QString second = QString::fromLatin1(other.toBase64());
+        QCOMPARE(first.size(), second.size());
+        QCOMPARE(*icons.decode(first), picture);
+        QCOMPARE(*icons.decode(second), other);
+        QCOMPARE(*icons.decode(first), picture);
+        QCOMPARE(icons.decodeCount(), 2);
+    }
+
     void iconIsDecodedOncePerDistinctText()
     {
         IconDataCache icons;

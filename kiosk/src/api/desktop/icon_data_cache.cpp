@@ -2,20 +2,34 @@
 
 #include "api/desktop/json_reader.h"
 
+#include <algorithm>
+
+size_t qHash(const IconText &key, size_t seed) noexcept
+{
+    const qsizetype length = key.text.size();
+    const qsizetype step = std::max<qsizetype>(1, length / 64);
+    size_t hash = size_t(length);
+    for (qsizetype at = length - 1; at >= 0; at -= step) {
+        hash = hash * 31 + key.text.at(at).unicode();
+    }
+    return qHash(hash, seed);
+}
+
 std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &iconText)
 {
     if (!iconText || iconText->startsWith(QLatin1String("http://"))
         || iconText->startsWith(QLatin1String("https://"))) {
         return std::nullopt;
     }
-    auto it = m_entries.find(*iconText);
+    const IconText key{*iconText};
+    auto it = m_entries.find(key);
     if (it == m_entries.end()) {
         auto decoded = QByteArray::fromBase64Encoding(iconText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
             throw JsonTypeError(QStringLiteral("iconData is neither an image URL nor Base64 data"));
         }
         ++m_decodeCount;
-        it = m_entries.insert(*iconText, {std::move(*decoded), m_pass});
+        it = m_entries.insert(key, {std::move(*decoded), m_pass});
     }
     it->pass = m_pass;
     return it->bytes;
@@ -33,5 +47,5 @@ void IconDataCache::endPass()
         return;
     }
     m_inPass = false;
-    m_entries.removeIf([this](const QHash<QString, Entry>::iterator &it) { return it->pass != m_pass; });
+    m_entries.removeIf([this](const QHash<IconText, Entry>::iterator &it) { return it->pass != m_pass; });
 }

@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <utility>
 #include <variant>
 
 namespace {
@@ -245,11 +246,20 @@ QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
                 break;
             }
         }
-        sink->add(socket->readAll());
+        const QByteArray chunk = socket->readAll();
+        const auto readAt = std::chrono::steady_clock::now();
+        sink->add(chunk);
         for (auto &frame : frames.take()) {
-            if (const auto *object = std::get_if<QJsonObject>(&frame)) {
+            if (auto *object = std::get_if<QJsonObject>(&frame)) {
+                emit frameReceived(readAt);
+                if (!self) {
+                    co_return;
+                }
                 try {
-                    dispatch(MsgWrapper::fromJson(*object));
+                    // The records keep what is needed: the parsed document
+                    // (as large as the frame) goes before the handling.
+                    const MsgWrapper envelope = MsgWrapper::fromJson(std::exchange(*object, QJsonObject()));
+                    dispatch(envelope);
                 } catch (const std::exception &error) {
                     // One bad message must not silence the link: drop it, go on.
                     m_log.e(QStringLiteral("Failed to decode message from zpcld, discarding it"), error);

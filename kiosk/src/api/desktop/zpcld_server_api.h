@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,8 @@ public:
     const QList<qint64> &filesetIds() const { return m_filesetOrder; }
     const KioskFileset *fileset(qint64 revisionId) const;
     bool isLoopRunning() const { return m_connectionLoop && !m_connectionLoop->isCompleted(); }
+    // How many distinct icon texts have been decoded from Base64 so far.
+    int iconDecodeCount() const { return m_icons.decodeCount(); }
 
     // The gate in front of the catalogue reads.
     QCoro::Task<> stateReceivedOrCancelled(CancelTokenPtr token);
@@ -94,6 +97,11 @@ public:
     static QString getVersion(const QJsonObject &clientStatus);
     // "lastSuccessfulConnection" as local time; none when absent or 0.
     static std::optional<QDateTime> getLastConnected(const QJsonObject &clientStatus);
+
+signals:
+    // A whole frame came off the socket and is about to be handled;
+    // lastByteAt is when the read that completed it took its last byte.
+    void frameReceived(std::chrono::steady_clock::time_point lastByteAt);
 
 private:
     enum class FilesetAction { install, uninstall, reinstall };

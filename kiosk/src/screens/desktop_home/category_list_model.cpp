@@ -1,5 +1,7 @@
 #include "screens/desktop_home/category_list_model.h"
 
+#include <utility>
+
 CategoryListModel::CategoryListModel(SearchAndFilter &filters, QObject *parent)
     : QAbstractListModel(parent)
     , m_filters(filters)
@@ -85,8 +87,8 @@ void CategoryListModel::appendRows(const QList<FilesetCategoryModel> &categories
 
 void CategoryListModel::rebuild()
 {
-    beginResetModel();
-    m_rows.clear();
+    QList<Row> previous;
+    previous.swap(m_rows);
     FilesetCategoryModel global;
     global.id = globalCategoryId;
     global.name = m_globalName;
@@ -95,6 +97,14 @@ void CategoryListModel::rebuild()
     if (m_categories) {
         appendRows(m_categories->rootCategories.values(), 0);
     }
+    // Every catalogue refresh lands here: an unchanged list keeps the
+    // sidebar's entries instead of rebuilding them.
+    if (m_rows == previous) {
+        return;
+    }
+    const QList<Row> fresh = std::exchange(m_rows, previous);
+    beginResetModel();
+    m_rows = fresh;
     endResetModel();
 }
 

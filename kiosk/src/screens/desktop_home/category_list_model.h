@@ -51,6 +51,7 @@ private:
     struct Row {
         FilesetCategoryModel category;
         int indent = 0;
+        friend bool operator==(const Row &, const Row &) = default;
     };
     void rebuild();
     void appendRows(const QList<FilesetCategoryModel> &categories, int indent);

@@ -208,6 +208,8 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
         m_categories = trimCategories(categories, m_filesets);
         m_categoryList.setCategories(m_categories);
         rerender();
+        m_log.d(QStringLiteral("Showing ") + QString::number(m_list.count()) + QStringLiteral(" of ")
+                + QString::number(m_filesets.size()) + QStringLiteral(" filesets"));
         if (m_filters.areNotEmpty()) {
             m_filters.resetUnavailableFilters();
             const std::optional<FilesetCategoryModel> &selected = m_filters.categoryFilter.value();
@@ -256,7 +258,12 @@ void DesktopHomeScreenState::rerender()
     if (before != m_list.count()) {
         emit itemCountChanged();
     }
-    emit filtersChanged();
+    // The filter bar rebuilds its drop-down on this signal: only on a change.
+    FilterBarValues shown{typeOptions(), typeIndex(), searchText(), searchNotEmpty()};
+    if (shown != m_shownFilters) {
+        m_shownFilters = std::move(shown);
+        emit filtersChanged();
+    }
 }
 
 void DesktopHomeScreenState::updateTrayVisibility()

@@ -203,6 +203,16 @@ private:
     QList<FilesetModel> m_filesets;
     std::optional<FilesetCategories> m_categories;
 
+    // What the filter bar shows, as last announced by filtersChanged.
+    struct FilterBarValues {
+        QVariantList typeOptions;
+        int typeIndex = -1;
+        QString searchText;
+        bool searchNotEmpty = false;
+        friend bool operator==(const FilterBarValues &, const FilterBarValues &) = default;
+    };
+    FilterBarValues m_shownFilters;
+
     Connection m_connection = Connection::notConnectedToZpcld;
     bool m_showBanner = true;
     RebootStatus m_rebootStatus;

@@ -202,7 +202,25 @@ void FilesetListModel::setFilesets(const QList<FilesetModel> &filesets)
     }
 
     // 2. Walk the new order: move or insert each fileset into its place,
-    // and update the rows whose shown values changed.
+    // and update the rows whose shown values changed. Neighbouring changed
+    // rows are announced as one range: a refresh that changes every card
+    // costs the views one signal, not one per card.
+    int changedFrom = -1;
+    int changedTo = -1;
+    const auto announceChanged = [&] {
+        if (changedFrom >= 0) {
+            emit dataChanged(index(changedFrom), index(changedTo));
+            changedFrom = changedTo = -1;
+        }
+    };
+    const auto rowChanged = [&](int row) {
+        if (changedFrom >= 0 && row == changedTo + 1) {
+            changedTo = row;
+            return;
+        }
+        announceChanged();
+        changedFrom = changedTo = row;
+    };
     for (int target = 0; target < filesets.size(); ++target) {
         const FilesetModel &fileset = filesets.at(target);
         const qint64 id = fileset.filesetRevisionId;
@@ -210,10 +228,12 @@ void FilesetListModel::setFilesets(const QList<FilesetModel> &filesets)
             const bool changed = !sameShownValues(m_rows.at(target), fileset) || droppedActions.contains(id);
             m_rows[target] = Row(fileset);
             if (changed) {
-                emit dataChanged(index(target), index(target));
+                rowChanged(target);
             }
             continue;
         }
+        // Rows move or arrive: announce the changes so far with their indexes.
+        announceChanged();
         int current = -1;
         for (int row = target + 1; row < count(); ++row) {
             if (m_rows.at(row).fileset.filesetRevisionId == id) {
@@ -233,9 +253,10 @@ void FilesetListModel::setFilesets(const QList<FilesetModel> &filesets)
         const bool changed = !sameShownValues(m_rows.at(target), fileset) || droppedActions.contains(id);
         m_rows[target] = Row(fileset);
         if (changed) {
-            emit dataChanged(index(target), index(target));
+            rowChanged(target);
         }
     }
+    announceChanged();
     if (count() != oldCount) {
         emit countChanged();
     }

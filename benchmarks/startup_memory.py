@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Start-up time and peak memory of the kiosk program, against a minimal Qt
+Quick program measured in the same run (offscreen).
+
+    python3 benchmarks/startup_memory.py --build build/native --scenario build/bench/catalogue-5000.json
+
+Start-up: from starting the process to its "First frame shown" line.
+Memory: peak resident memory (VmHWM) once the kiosk shows the whole
+catalogue of the scenario, played by zpcld-sim; for the reference, one
+second after its first frame. Runs alternate between the two programs.
+"""
+import argparse
+import json
+import os
+import queue
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+class Program:
+    """A started process whose standard output lines are collected with the time they arrived."""
+
+    def __init__(self, command, env, cwd):
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for raw in self.process.stdout:
+            self.lines.put((time.monotonic(), raw.decode("utf-8", "replace")))
+        self.lines.put((time.monotonic(), None))
+
+    def wait_for(self, pattern, timeout):
+        """Seconds from the start to the first line matching pattern; None on time-out or exit."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                at, line = self.lines.get(timeout=max(0.01, deadline - time.monotonic()))
+            except queue.Empty:
+                return None
+            if line is None:
+                return None
+            if re.search(pattern, line):
+                return at - self.started
+            if time.monotonic() > deadline:
+                return None
+
+    def peak_kib(self):
+        with open(f"/proc/{self.process.pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        raise RuntimeError("no VmHWM")
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def row(name, values, unit):
+    print(f"  {name:<44} {min(values):9.1f} {statistics.median(values):9.1f} {max(values):9.1f}  {unit}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build/native")
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    arguments = parser.parse_args()
+
+    with open(arguments.scenario, encoding="utf-8") as f:
+        scenario = json.load(f)
+    filesets = len(scenario["state"]["fileset"])
+    state_bytes = len(json.dumps(scenario["state"], separators=(",", ":")).encode("utf-8"))
+
+    kiosk = os.path.join(arguments.build, "bin", "kiosk")
+    minimal = os.path.join(arguments.build, "benchmarks", "startup", "minimal_quick_window")
+    sim_program = os.path.join(arguments.build, "tools", "zpcld-sim", "zpcld-sim")
+    work = tempfile.mkdtemp(prefix="zp-bench-")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_STATE_HOME=os.path.join(work, "state"))
+
+    sim = subprocess.Popen([sim_program, "--scenario", os.path.abspath(arguments.scenario), "--port", "0"],
+                           stdout=subprocess.PIPE, stdin=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        port = None
+        for line in sim.stdout:
+            match = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
+            if match:
+                port = int(match.group(1))
+                break
+        if port is None:
+            sys.exit("zpcld-sim did not start")
+        threading.Thread(target=lambda: [None for _ in sim.stdout], daemon=True).start()
+        config = os.path.join(work, "kiosk.conf")
+        with open(config, "w", encoding="ascii") as f:
+            f.write(f"[General]\nkioskPort = {port}\ndebugLevel = 50\n")
+        env["ZEPHRIN_KIOSK_CONFIG"] = config
+
+        kiosk_start, kiosk_peak, minimal_start, minimal_peak = [], [], [], []
+        for _ in range(arguments.runs):
+            program = Program([os.path.abspath(kiosk)], env, work)
+            try:
+                shown = program.wait_for(r"First frame shown", 60)
+                catalogue = program.wait_for(rf"Showing {filesets} of {filesets} filesets", 120)
+                if shown is None or catalogue is None:
+                    sys.exit("the kiosk did not show the catalogue")
+                time.sleep(1.0)  # the grid's first frames with the catalogue
+                kiosk_start.append(shown * 1000)
+                kiosk_peak.append(program.peak_kib() / 1024)
+            finally:
+                program.end()
+
+            program = Program([os.path.abspath(minimal)], env, work)
+            try:
+                shown = program.wait_for(r"First frame shown", 60)
+                if shown is None:
+                    sys.exit("the minimal Qt Quick program showed no frame")
+                time.sleep(1.0)
+                minimal_start.append(shown * 1000)
+                minimal_peak.append(program.peak_kib() / 1024)
+            finally:
+                program.end()
+    finally:
+        sim.stdin.close()
+        sim.terminate()
+        sim.wait()
+
+    difference = statistics.median(kiosk_peak) - statistics.median(minimal_peak)
+    allowed = 3 * state_bytes / (1024 * 1024)
+    start_ratio = statistics.median(kiosk_start) / statistics.median(minimal_start)
+    print(f"start-up and memory, catalogue of {filesets} filesets ({state_bytes} bytes of state JSON), "
+          f"{arguments.runs} runs each")
+    print(f"  {'':<44} {'min':>9} {'median':>9} {'max':>9}")
+    row("kiosk: start to first frame", kiosk_start, "ms")
+    row("reference: minimal Qt Quick program", minimal_start, "ms")
+    row("kiosk: peak resident memory, catalogue shown", kiosk_peak, "MiB")
+    row("reference: minimal Qt Quick window", minimal_peak, "MiB")
+    print(f"  {'start-up kiosk / reference':<44} {start_ratio:9.2f}   goal <= 1.5  "
+          f"{'met' if start_ratio <= 1.5 else 'NOT MET'}")
+    print(f"  {'memory kiosk - reference (MiB)':<44} {difference:9.1f}   goal <= {allowed:.1f} "
+          f"(3 x state JSON)  {'met' if difference <= allowed else 'NOT MET'}")
+
+
+if __name__ == "__main__":
+    main()

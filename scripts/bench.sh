@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and runs the catalogue benchmarks and prints their figures: decode,
+# refresh and small change (500 and 5,000 filesets), then start-up and peak
+# memory with 5,000 filesets. Every figure is min / median / max over several
+# runs, with its ratio to a reference measured in the same run.
+#   scripts/bench.sh [rounds]       (default 9 rounds, 5 start-up runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-9}
+
+bash scripts/install-deps.sh >/dev/null
+cmake --preset native >/dev/null
+cmake --build build/native -j 2 --target bench_catalogue minimal_quick_window kiosk zpcld-sim
+
+mkdir -p build/bench
+for count in 500 5000; do
+  scenario=build/bench/catalogue-$count.json
+  [ -f "$scenario" ] || python3 benchmarks/generate_scenario.py --filesets "$count" --output "$scenario"
+done
+
+export QT_QPA_PLATFORM=offscreen
+for count in 500 5000; do
+  build/native/benchmarks/catalogue/bench_catalogue build/bench/catalogue-$count.json "$rounds"
+  echo
+done
+python3 benchmarks/startup_memory.py --build build/native --scenario build/bench/catalogue-5000.json --runs 5
