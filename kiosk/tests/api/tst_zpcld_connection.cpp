@@ -5,6 +5,8 @@
 #include "link_fixture.h"
 #include "support/log_capture.h"
 
+#include <QTcpSocket>
+
 class TestZpcldConnection : public QObject {
     Q_OBJECT
 
@@ -113,6 +115,8 @@ private slots:
         QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed"), 1);
         QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 0);
         QVERIFY(!f.api->socketConnected());
+        // The aborted socket is disposed of, not kept until the link goes.
+        QTRY_COMPARE_WITH_TIMEOUT(f.api->findChildren<QTcpSocket *>().size(), 0, 5000);
 
         f.sim.setPushStateOnConnect(false);
         QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);

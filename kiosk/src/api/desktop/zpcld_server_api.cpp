@@ -203,6 +203,10 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
             co_return;
         }
         cleanUpConnection();
+        if (socket && socket != m_socket) {
+            // Aborted and let go by destroyZpcldSocket: ours to dispose of.
+            socket->deleteLater();
+        }
     }
     if (m_socket) {
         QPointer<QTcpSocket> socket = m_socket;
