@@ -10,6 +10,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j 2
 
 export QT_QPA_PLATFORM=offscreen
+# Leak reports are off: waits still suspended when a test ends (a link
+# destroyed while a question or a gate is pending) are reported as leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --preset asan

@@ -15,3 +15,6 @@ cmake --build --preset native -j "$jobs"
 # The Qt tests render offscreen; the Wine tests use a prefix under build/native.
 export QT_QPA_PLATFORM=offscreen
 ctest --preset native
+
+# The same native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/sanitize.sh
