@@ -2,25 +2,13 @@
 
 #include "screens/desktop_home/fileset_action_status.h"
 #include "utils/fileset_filters.h"
+#include "utils/fileset_status_reporter.h"
 #include "utils/html_text.h"
 #include "utils/problem_messages.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
-
-QString iconSource(const FilesetModel &fileset)
-{
-    if (fileset.iconData && fileset.iconText) {
-        return QStringLiteral("data:image/png;base64,") + *fileset.iconText;
-    }
-    static const QRegularExpression web(QStringLiteral("^https?://"));
-    if (fileset.iconText && web.match(*fileset.iconText).hasMatch()) {
-        return *fileset.iconText;
-    }
-    return {};
-}
 
 QString rebootModeName(const std::optional<FilesetRebootMode> &mode)
 {
@@ -83,7 +71,7 @@ QVariant FilesetListModel::data(const QModelIndex &index, int role) const
     case TitleRole: return fileset.title;
     case RevisionIdRole: return fileset.filesetRevisionId;
     case CategoryNameRole: return fileset.categoryName.value_or(QString());
-    case IconSourceRole: return iconSource(fileset);
+    case IconSourceRole: return filesetIconSource(fileset);
     case TypeRole: return filesetTypeName(fileset.type);
     case DescriptionRole:
         if (fileset.description.isEmpty()) {
