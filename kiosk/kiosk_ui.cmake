@@ -1,11 +1,6 @@
 # The kiosk's user interface (kiosk_ui: themes, widgets, screens, navigation,
-# localisation, assets), the Linux host services (kiosk_host_linux) and the
-# kiosk program. Included from kiosk/CMakeLists.txt.
-
-find_package(QCoro6 REQUIRED COMPONENTS DBus)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 Svg DBus Positioning Widgets LinguistTools)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+# localisation, assets), the host services of the platform (host_linux.cmake,
+# host_windows.cmake) and the kiosk program. Included from kiosk/CMakeLists.txt.
 
 # Branding settings and the application-usage, package and notification
 # service interfaces are Qt Core only: they live in kiosk_core.
@@ -24,6 +19,20 @@ if(NOT EXISTS "${ZP_NODE_MODULES}/@carbon/icons/svg/32" OR NOT EXISTS "${ZP_NODE
   message(FATAL_ERROR "Icons and font are missing: run scripts/install-deps.sh (npm ci)")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/assets.cmake)
+
+if(WIN32)
+  find_package(Qt6 6.4 QUIET COMPONENTS Gui Qml Quick QuickControls2 Svg Widgets)
+  # The translation tools are the build machine's.
+  find_package(Qt6LinguistTools 6.4 REQUIRED PATHS "${QT_HOST_PATH_CMAKE_DIR}" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT TARGET Qt6::Quick OR NOT TARGET Qt6::QuickControls2)
+    # Without Qt Quick for Windows the program is its start-up and verify mode.
+    message(STATUS "No Qt Quick for Windows: kiosk.exe is built without its window")
+    include(${CMAKE_CURRENT_LIST_DIR}/host_windows.cmake)
+    return()
+  endif()
+else()
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Qml Quick QuickControls2 Svg Widgets LinguistTools)
+endif()
 
 qt_add_library(kiosk_ui STATIC)
 target_include_directories(kiosk_ui PUBLIC src gen_l10n)
@@ -121,17 +130,8 @@ qt_add_translations(kiosk_ui
 # The details and information pages.
 include(${CMAKE_CURRENT_LIST_DIR}/screens.cmake)
 
-# The Linux implementations of the host interfaces.
-add_library(kiosk_host_linux STATIC
-  src/services/linux/desktop_open_url_service.cpp
-  src/services/linux/freedesktop_notifications_service.cpp
-  src/services/linux/linux_platform_service.cpp
-  src/services/linux/qt_location_service.cpp
-  src/services/linux/logind_session_watch.cpp
-  src/services/linux/x11_running_applications_channel.cpp
-)
-target_link_libraries(kiosk_host_linux PUBLIC kiosk_core QCoro6::DBus Qt6::DBus Qt6::Gui Qt6::Positioning PkgConfig::XCB)
-
-add_executable(kiosk src/main.cpp)
-target_link_libraries(kiosk PRIVATE kiosk_ui kiosk_host_linux)
-set_target_properties(kiosk PROPERTIES OUTPUT_NAME kiosk RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/host_windows.cmake)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/host_linux.cmake)
+endif()

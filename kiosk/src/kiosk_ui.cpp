@@ -70,6 +70,7 @@ QCoro::Task<bool> KioskUi::start()
     options.uiSettings = settings;
     options.translate = lookupTranslate(locale.languageCode);
     options.trayBackend = m_dependencies.trayBackend;
+    options.trayTheme = m_dependencies.trayTheme;
     m_app = std::make_unique<KioskApp>(options);
     connect(m_app.get(), &KioskApp::closed, this, &KioskUi::closed);
     if (!m_app->load(getDefaultWindowOptions(settings, getDeviceSize(QGuiApplication::primaryScreen())))) {

@@ -5,6 +5,7 @@
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
 #include "services/service_registry.h"
+#include "themes/tray_theme.h"
 
 #include <QCoro/QCoroTask>
 
@@ -40,6 +41,8 @@ struct KioskUiDependencies {
     TrayIconBackend *trayBackend = nullptr;
     // The system locale text; none: QLocale::system().
     std::optional<QString> systemLocale;
+    // How the tray follows the taskbar's theme.
+    TrayTheme trayTheme = {};
 };
 
 // The second half of the kiosk's start-up: the window prepared from the UI

@@ -1,19 +1,18 @@
 #include "api/desktop/zpcld_server_api.h"
-#include "kiosk_ui.h"
 #include "services/config/zpcld_configuration_service_factory.h"
-#include "services/linux/desktop_open_url_service.h"
-#include "services/linux/freedesktop_notifications_service.h"
-#include "services/linux/linux_platform_service.h"
-#include "services/linux/logind_session_watch.h"
-#include "services/linux/qt_location_service.h"
-#include "services/linux/x11_running_applications_channel.h"
+#include "services/desktop_host.h"
+#include "services/local_notifications_service.h"
+#include "services/running_applications_channel.h"
 #include "services/native_channel.h"
 #include "services/platform/network_ip_address_finder.h"
 #include "utils/logging/logging.h"
 #include "verify_mode.h"
 
+#ifndef KIOSK_WITHOUT_WINDOW
+#include "kiosk_ui.h"
+#endif
+
 #include <QApplication>
-#include <QDBusConnection>
 #include <QPointer>
 
 namespace {
@@ -24,14 +23,13 @@ struct Kiosk {
     std::shared_ptr<LogWriter> configLog = std::make_shared<PrefixLogger>(getPrefixLogger(QStringLiteral("[config] ")));
     std::unique_ptr<AppConfigurationService<ZpcldAppConfiguration>> configuration;
     std::unique_ptr<ConfigurationSubscription> logLevelWatch;
-    QtLocationService location;
-    LinuxPlatformService platform;
-    DesktopOpenUrlService urlOpener;
+    std::unique_ptr<DesktopHost> host;
     NetworkIpAddressFinder ipAddressFinder;
     NativeChannel nativeChannel;
-    std::unique_ptr<LogindSessionWatch> fastUserSwitch;
     std::unique_ptr<ZpcldServerApi> serverApi;
+#ifndef KIOSK_WITHOUT_WINDOW
     std::unique_ptr<KioskUi> ui;
+#endif
 };
 
 bool hasArgument(const QStringList &arguments, const char *longForm, const char *shortForm)
@@ -65,11 +63,11 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     kiosk->logLevelWatch = kiosk->configuration->onUpdate(
         [](const ZpcldAppConfiguration &update) { setLogLevel(update.debugLevel); });
 
-    kiosk->fastUserSwitch = std::make_unique<LogindSessionWatch>(QDBusConnection::systemBus());
-    kiosk->fastUserSwitch->start(); // answers later; the switches need no wait
+    kiosk->host = createDesktopHost();
+    DesktopHost &host = *kiosk->host;
     kiosk->serverApi = std::make_unique<ZpcldServerApi>(
-        *kiosk->configuration, ZpcldServerApiServices{kiosk->urlOpener, kiosk->platform, kiosk->location,
-                                                      kiosk->ipAddressFinder, *kiosk->fastUserSwitch});
+        *kiosk->configuration, ZpcldServerApiServices{host.urlOpener(), host.platform(), host.location(),
+                                                      kiosk->ipAddressFinder, host.fastUserSwitch()});
     kiosk->serverApi->init();
 
     if (hasArgument(arguments, "--verify", "-verify")) {
@@ -78,26 +76,30 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         co_return;
     }
 
+#ifdef KIOSK_WITHOUT_WINDOW
+    kiosk->mainLog.e(QStringLiteral("This kiosk was built without its window (no Qt Quick): only --verify works"));
+    exitApp(1);
+#else
     NativeChannel *channel = &kiosk->nativeChannel;
+    DesktopHost *hostServices = kiosk->host.get();
     kiosk->ui = std::make_unique<KioskUi>(KioskUiDependencies{
         *kiosk->configuration,
         *kiosk->serverApi,
-        kiosk->urlOpener,
-        kiosk->platform,
+        host.urlOpener(),
+        host.platform(),
         kiosk->nativeChannel,
-        [channel] {
-            return std::make_unique<FreedesktopNotificationsService>(QDBusConnection::sessionBus(), *channel,
-                                                                     QStringLiteral("Zephrin Kiosk"));
-        },
-        [] { return std::make_unique<X11RunningApplicationsChannel>(); },
+        [hostServices, channel] { return hostServices->createLocalNotifications(*channel); },
+        [hostServices] { return hostServices->createRunningApplications(); },
         nullptr,
-        std::nullopt,
+        host.displayLanguage(),
+        host.trayTheme(),
     });
     QObject::connect(kiosk->ui.get(), &KioskUi::closed, [] { exitApp(0); });
     if (!co_await kiosk->ui->start()) {
         kiosk->mainLog.e(QStringLiteral("Cannot create the main window"));
         exitApp(1);
     }
+#endif
 }
 
 } // namespace

@@ -13,13 +13,15 @@ QString chooseTrayIconPath(const UiSettingsModel &settings, TrayPlatform platfor
     return taskbarDark ? settings.trayIconWindowsDark : settings.trayIconWindowsLight;
 }
 
-DesktopSystemTray::DesktopSystemTray(TrayIconBackend &backend, TrayPlatform platform, TaskbarDarkProbe probe,
-                                     QObject *parent)
+DesktopSystemTray::DesktopSystemTray(TrayIconBackend &backend, TrayTheme theme, QObject *parent)
     : QObject(parent)
     , m_backend(backend)
-    , m_platform(platform)
-    , m_probe(std::move(probe))
+    , m_platform(theme.platform)
+    , m_taskbarDark(std::move(theme.taskbarDark))
 {
+    if (theme.startWatches) {
+        m_themeWatches = theme.startWatches([this] { themeChanged(); });
+    }
     connect(&m_backend, &TrayIconBackend::leftButtonPressed, this, [this] {
         if (m_windowManager) {
             m_windowManager->show();
@@ -71,6 +73,7 @@ void DesktopSystemTray::dispose()
     }
     m_disposed = true;
     disconnect(&m_backend, nullptr, this, nullptr);
+    m_themeWatches.clear();
     if (m_shown) {
         m_backend.remove();
         m_shown = false;
@@ -82,7 +85,7 @@ void DesktopSystemTray::updateTrayIcon()
     if (!m_uiSettings || m_disposed) {
         return;
     }
-    const bool taskbarDark = m_probe ? m_probe(m_brightness) : m_brightness == Brightness::dark;
+    const bool taskbarDark = m_taskbarDark ? m_taskbarDark(m_brightness) : m_brightness == Brightness::dark;
     const QString path = chooseTrayIconPath(*m_uiSettings, m_platform, taskbarDark);
 
     if (!m_shown && m_visible) {
@@ -101,4 +104,10 @@ void DesktopSystemTray::updateTrayIcon()
         m_iconPath = path;
         m_backend.setImage(path);
     }
+}
+
+void DesktopSystemTray::themeChanged()
+{
+    updateTrayIcon();
+    QTimer::singleShot(std::chrono::seconds(1), this, &DesktopSystemTray::updateTrayIcon);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ui_settings_model.h"
+#include "themes/tray_theme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,9 +12,6 @@
 class DesktopWindowManager;
 class TrayIconBackend;
 
-enum class Brightness { light, dark };
-enum class TrayPlatform { windows, linux };
-
 // The tray image for the settings: on Windows by whether the taskbar is
 // dark, on Linux by the platform's brightness.
 QString chooseTrayIconPath(const UiSettingsModel &settings, TrayPlatform platform, bool taskbarDark);
@@ -23,12 +21,9 @@ class DesktopSystemTray : public QObject {
     Q_OBJECT
 
 public:
-    // Answers whether the taskbar is dark; on Linux this is the platform
-    // brightness, on Windows the registry probes.
-    using TaskbarDarkProbe = std::function<bool(Brightness platformBrightness)>;
-
-    DesktopSystemTray(TrayIconBackend &backend, TrayPlatform platform, TaskbarDarkProbe probe,
-                      QObject *parent = nullptr);
+    // Starts the theme's watches: every change updates the icon at once and
+    // once more a second later, when the taskbar has taken the new theme.
+    DesktopSystemTray(TrayIconBackend &backend, TrayTheme theme, QObject *parent = nullptr);
     ~DesktopSystemTray() override;
 
     void setWindowManager(DesktopWindowManager *windowManager);
@@ -36,6 +31,7 @@ public:
     void setUiSettings(const UiSettingsModel &settings, const QString &showLabel);
     void setVisible(bool visible);
     void didChangePlatformBrightness(Brightness brightness);
+    // Stops listening to tray events and ends the theme watches.
     void dispose();
 
     // Re-reads the theme and updates the icon (theme watches call this).
@@ -48,9 +44,12 @@ public:
     Brightness brightness() const { return m_brightness; }
 
 private:
+    void themeChanged();
+
     TrayIconBackend &m_backend;
     TrayPlatform m_platform;
-    TaskbarDarkProbe m_probe;
+    std::function<bool(Brightness)> m_taskbarDark;
+    TrayTheme::Watches m_themeWatches;
     QPointer<DesktopWindowManager> m_windowManager;
     bool m_visible = true;
     bool m_shown = false;

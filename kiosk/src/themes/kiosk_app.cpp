@@ -60,8 +60,7 @@ KioskApp::KioskApp(Options options, QObject *parent)
     }
     m_navigator = std::make_unique<Navigator>();
     m_windowManager = std::make_unique<DesktopWindowManager>();
-    m_tray = std::make_unique<DesktopSystemTray>(*backend, TrayPlatform::linux,
-                                                 [](Brightness brightness) { return brightness == Brightness::dark; });
+    m_tray = std::make_unique<DesktopSystemTray>(*backend, m_options.trayTheme);
     m_tray->setWindowManager(m_windowManager.get());
     m_tray->didChangePlatformBrightness(isPlatformDark() ? Brightness::dark : Brightness::light);
     QT_WARNING_PUSH

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ui_settings_model.h"
+#include "themes/tray_theme.h"
 #include "themes/window_options.h"
 
 #include <QObject>
@@ -28,6 +29,7 @@ public:
         std::shared_ptr<const Translate> translate;
         // Null: the system tray through QSystemTrayIcon.
         TrayIconBackend *trayBackend = nullptr;
+        TrayTheme trayTheme;
     };
 
     explicit KioskApp(Options options, QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -33,7 +34,7 @@ private slots:
     void nothingBeforeTheFirstSettings()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.didChangePlatformBrightness(Brightness::light);
         tray.setVisible(false);
         tray.setVisible(true);
@@ -44,7 +45,7 @@ private slots:
     void firstSettingsInstallTheIcon()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::windows, [](Brightness) { return true; });
+        DesktopSystemTray tray(backend, TrayTheme{TrayPlatform::windows, [](Brightness) { return true; }, {}});
         UiSettingsModel settings;
         settings.kioskAppName = QStringLiteral("Acme Store");
         tray.setUiSettings(settings, QStringLiteral("Show"));
@@ -57,7 +58,7 @@ private slots:
     void equalSettingsDoNotTouchTheIcon()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
         backend.calls.clear();
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Anzeigen"));
@@ -67,7 +68,7 @@ private slots:
     void hidingRemovesAfterZeroDelayAndShowingReinstalls()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.didChangePlatformBrightness(Brightness::light);
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
         backend.calls.clear();
@@ -85,7 +86,7 @@ private slots:
     void hideAndShowBeforeTheDelayKeepsTheIcon()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
         tray.setVisible(false);
         tray.setVisible(true);
@@ -97,7 +98,7 @@ private slots:
     void brightnessChangesReplaceTheImageOnlyWhenItDiffers()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
         QCOMPARE(backend.image, QStringLiteral("assets/images/tray-icon-linux-dark.png"));
         backend.calls.clear();
@@ -112,7 +113,7 @@ private slots:
         FakeTrayIconBackend backend;
         QWindow window;
         DesktopWindowManager windowManager(&window);
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.setWindowManager(&windowManager);
         emit backend.leftButtonPressed();
         QVERIFY(window.isVisible());
@@ -120,10 +121,39 @@ private slots:
         QCOMPARE(backend.calls, QStringList{QStringLiteral("menu")});
     }
 
+    void themeChangeUpdatesAtOnceAndAgainASecondLater()
+    {
+        FakeTrayIconBackend backend;
+        bool dark = true;
+        std::function<void()> themeChanged;
+        QPointer<QObject> watch;
+        TrayTheme theme{TrayPlatform::windows, [&dark](Brightness) { return dark; },
+                        [&themeChanged, &watch](std::function<void()> changed) {
+                            themeChanged = std::move(changed);
+                            TrayTheme::Watches watches;
+                            watches.push_back(std::make_unique<QObject>());
+                            watch = watches.back().get();
+                            return watches;
+                        }};
+        DesktopSystemTray tray(backend, std::move(theme));
+        tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
+        QCOMPARE(backend.image, QStringLiteral("assets/images/tray-icon-dark.ico"));
+
+        // The taskbar takes the new theme only after the change is reported.
+        themeChanged();
+        dark = false;
+        QCOMPARE(backend.image, QStringLiteral("assets/images/tray-icon-dark.ico"));
+        QTRY_COMPARE_WITH_TIMEOUT(backend.image, QStringLiteral("assets/images/tray-icon-light.ico"), 3000);
+
+        QVERIFY(watch);
+        tray.dispose();
+        QVERIFY(!watch);
+    }
+
     void disposeRemovesTheIconAndStopsListening()
     {
         FakeTrayIconBackend backend;
-        DesktopSystemTray tray(backend, TrayPlatform::linux, {});
+        DesktopSystemTray tray(backend, TrayTheme{});
         tray.setUiSettings(UiSettingsModel::defaults(), QStringLiteral("Show"));
         tray.dispose();
         QVERIFY(!backend.installed);

@@ -1,5 +1,5 @@
 #include "services/application_package_info_service.h"
-#include "services/linux/desktop_open_url_service.h"
+#include "services/desktop_open_url_service.h"
 #include "services/linux/linux_platform_service.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "services/linux/desktop_open_url_service.h"
+#include "services/desktop_open_url_service.h"
 
 #include <QDesktopServices>
 #include <QUrl>

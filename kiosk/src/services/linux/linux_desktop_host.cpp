@@ -1,0 +1,38 @@
+#include "services/linux/linux_desktop_host.h"
+
+#include "services/linux/freedesktop_notifications_service.h"
+#include "services/linux/x11_running_applications_channel.h"
+
+#include <QDBusConnection>
+
+std::unique_ptr<DesktopHost> createDesktopHost()
+{
+    return std::make_unique<LinuxDesktopHost>();
+}
+
+LinuxDesktopHost::LinuxDesktopHost()
+    : m_sessionWatch(QDBusConnection::systemBus())
+{
+    m_sessionWatch.start(); // answers later; the switches need no wait
+}
+
+std::unique_ptr<LocalNotificationsService> LinuxDesktopHost::createLocalNotifications(NativeChannel &channel)
+{
+    return std::make_unique<FreedesktopNotificationsService>(QDBusConnection::sessionBus(), channel,
+                                                             QStringLiteral("Zephrin Kiosk"));
+}
+
+std::unique_ptr<RunningApplicationsChannel> LinuxDesktopHost::createRunningApplications()
+{
+    return std::make_unique<X11RunningApplicationsChannel>();
+}
+
+std::optional<QString> LinuxDesktopHost::displayLanguage()
+{
+    return std::nullopt; // the system locale (LANG, LC_MESSAGES) is the display language
+}
+
+TrayTheme LinuxDesktopHost::trayTheme()
+{
+    return TrayTheme{TrayPlatform::linux, {}, {}};
+}
