@@ -3,6 +3,8 @@
 #   wine-run.sh [--expect CODE] -- program.exe [arguments...]
 # Needs WINEPREFIX (a prefix made by wine-prefix.sh) and ZP_WINDOWS_BUILD_DIR
 # (the MinGW build folder, which holds tools/winrun/winrun.exe).
+# With ZP_WINE_DESKTOP=NAME,WIDTHxHEIGHT the program runs on a virtual desktop
+# of its own, whose shell (and notification area) uses this DISPLAY.
 set -uo pipefail
 
 expect=0
@@ -25,7 +27,11 @@ output=$(mktemp)
 trap 'rm -f "$output"' EXIT
 
 # Wine's helper processes inherit our descriptors: give them none of the pipe.
-wine "$ZP_WINDOWS_BUILD_DIR/tools/winrun/winrun.exe" "$program" "$@" >"$output" 2>&1 </dev/null
+desktop=()
+if [ -n "${ZP_WINE_DESKTOP:-}" ]; then
+  desktop=(explorer "/desktop=$ZP_WINE_DESKTOP")
+fi
+wine "${desktop[@]}" "$ZP_WINDOWS_BUILD_DIR/tools/winrun/winrun.exe" "$program" "$@" >"$output" 2>&1 </dev/null
 status=$?
 sed 's/\r$//' "$output" | grep -v '^winrun exit code:'
 
