@@ -1,0 +1,166 @@
+#include "running_programs.h"
+
+#include "file_description.h"
+#include "system_error.h"
+
+#include <dwmapi.h>
+
+#include <algorithm>
+
+namespace {
+
+struct ProgramWindow {
+    DWORD pid = 0;
+    HWND window = nullptr;
+    std::wstring title;
+};
+
+std::wstring windowTitle(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), length + 1)));
+    return title;
+}
+
+bool isCloaked(HWND window)
+{
+    // Windows on another virtual desktop, or suspended store apps. The call
+    // may be unsupported (Wine): then nothing is cloaked.
+    BOOL cloaked = FALSE;
+    return SUCCEEDED(DwmGetWindowAttribute(window, DWMWA_CLOAKED, &cloaked, sizeof cloaked)) && cloaked;
+}
+
+bool isProgramWindow(HWND window)
+{
+    if (!IsWindowVisible(window)) {
+        return false;
+    }
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    if (exStyle & WS_EX_TOOLWINDOW) {
+        return false;
+    }
+    if (GetWindow(window, GW_OWNER) != nullptr && !(exStyle & WS_EX_APPWINDOW)) {
+        return false;
+    }
+    return !isCloaked(window);
+}
+
+BOOL CALLBACK collectProgramWindow(HWND window, LPARAM context)
+{
+    if (!isProgramWindow(window)) {
+        return TRUE;
+    }
+    ProgramWindow found;
+    found.window = window;
+    GetWindowThreadProcessId(window, &found.pid);
+    found.title = windowTitle(window);
+    if (found.pid != 0 && !found.title.empty()) {
+        reinterpret_cast<std::vector<ProgramWindow> *>(context)->push_back(std::move(found));
+    }
+    return TRUE;
+}
+
+std::wstring executablePath(DWORD pid)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) {
+        return {};
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD size = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
+            path.resize(size);
+            break;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) {
+            path.clear();
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    CloseHandle(process);
+    return path;
+}
+
+struct CloseRequest {
+    DWORD pid = 0;
+    int asked = 0;
+};
+
+BOOL CALLBACK askWindowToClose(HWND window, LPARAM context)
+{
+    auto *request = reinterpret_cast<CloseRequest *>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == request->pid && IsWindowVisible(window) && PostMessageW(window, WM_CLOSE, 0, 0)) {
+        ++request->asked;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+DWORD listRunningPrograms(DWORD excludedPid, std::vector<RunningProgram> &programs)
+{
+    programs.clear();
+    std::vector<ProgramWindow> windows;
+    if (!EnumWindows(collectProgramWindow, reinterpret_cast<LPARAM>(&windows))) {
+        return lastSystemError();
+    }
+    std::vector<std::wstring> firstTitles;
+    for (ProgramWindow &window : windows) {
+        if (window.pid == excludedPid) {
+            continue;
+        }
+        const auto program = std::find_if(programs.begin(), programs.end(),
+                                           [&window](const RunningProgram &known) { return known.pid == window.pid; });
+        if (program != programs.end()) {
+            program->windows.push_back(window.window);
+            continue;
+        }
+        programs.push_back({window.pid, {}, {}, {window.window}});
+        firstTitles.push_back(std::move(window.title));
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        RunningProgram &program = programs[i];
+        program.executablePath = executablePath(program.pid);
+        std::wstring description;
+        if (!program.executablePath.empty()) {
+            readFileDescription(program.executablePath, description);
+        }
+        program.name = programDisplayName(description, firstTitles[i], program.executablePath);
+    }
+    return ERROR_SUCCESS;
+}
+
+std::wstring programDisplayName(const std::wstring &fileDescription, const std::wstring &windowTitle,
+                                const std::wstring &executablePath)
+{
+    if (!fileDescription.empty()) {
+        return fileDescription;
+    }
+    if (!windowTitle.empty()) {
+        return windowTitle;
+    }
+    const std::size_t slash = executablePath.find_last_of(L"\\/");
+    std::wstring fileName = slash == std::wstring::npos ? executablePath : executablePath.substr(slash + 1);
+    const std::size_t dot = fileName.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) {
+        fileName.resize(dot);
+    }
+    return fileName;
+}
+
+int askProgramToClose(DWORD pid)
+{
+    CloseRequest request{pid, 0};
+    if (pid != 0) {
+        EnumWindows(askWindowToClose, reinterpret_cast<LPARAM>(&request));
+    }
+    return request.asked;
+}
