@@ -33,9 +33,18 @@ foreach(pair ${zp_icon_aliases})
   zp_asset("${copy}" "assets/icons/${name}.svg")
 endforeach()
 
+# The font ships as WOFF; the program gets the TrueType files inside, which
+# every platform's font database takes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(zp_fonts "${ZP_NODE_MODULES}/@ibm/plex-sans/fonts/complete/woff")
 foreach(weight Regular Light Medium SemiBold Bold Italic)
-  zp_asset("${zp_fonts}/IBMPlexSans-${weight}.woff" "assets/fonts/IBMPlexSans-${weight}.woff")
+  set(ttf "${CMAKE_CURRENT_BINARY_DIR}/assets/fonts/IBMPlexSans-${weight}.ttf")
+  add_custom_command(OUTPUT "${ttf}"
+    COMMAND Python3::Interpreter "${CMAKE_CURRENT_LIST_DIR}/assets/woff_to_sfnt.py"
+            "${zp_fonts}/IBMPlexSans-${weight}.woff" "${ttf}"
+    DEPENDS "${zp_fonts}/IBMPlexSans-${weight}.woff" "${CMAKE_CURRENT_LIST_DIR}/assets/woff_to_sfnt.py"
+    VERBATIM)
+  zp_asset("${ttf}" "assets/fonts/IBMPlexSans-${weight}.ttf")
 endforeach()
 
 zp_asset("${ZP_NODE_MODULES}/@carbon/icons/LICENSE" "assets/licenses/carbon-icons-LICENSE.txt")

@@ -17,7 +17,7 @@ debian_packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-templates
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
   qml6-module-qt-labs-platform qml6-module-qtpositioning libqt6positioning6-plugins
-  libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps imagemagick libxcb1-dev
+  libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps x11-utils xdotool imagemagick libxcb1-dev
   # the demo's notification service
   python3-dbus python3-gi libglib2.0-bin
   # tests and benchmarks

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Qt for Windows (from ../shared/qt-windows, or ZP_QT_WINDOWS) for kiosk.exe.
+bash scripts/qt-windows.sh >/dev/null
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
 cmake --preset native >/dev/null

@@ -54,3 +54,11 @@ bool TrayThemeWatch::changed()
     }
     return false;
 }
+
+bool TrayThemeWatch::rearm()
+{
+    if (m_watching) {
+        m_watching = arm();
+    }
+    return m_watching;
+}

@@ -23,6 +23,10 @@ public:
     // True once after each change of the key; re-arms the notification.
     bool changed();
 
+    // For an owner that waits on event() itself, the wait having consumed the
+    // signal: re-arms the notification. False once watching has stopped.
+    bool rearm();
+
 private:
     bool arm();
 

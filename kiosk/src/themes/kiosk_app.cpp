@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QQuickWindow>
 
 extern void qml_register_types_Kiosk();
@@ -29,7 +30,7 @@ void loadKioskFonts()
     }
     loaded = true;
     for (const char *weight : {"Regular", "Light", "Medium", "SemiBold", "Bold", "Italic"}) {
-        const QString path = QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(weight));
+        const QString path = QStringLiteral(":/assets/fonts/IBMPlexSans-%1.ttf").arg(QLatin1String(weight));
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0) {
             logger().w(QStringLiteral("Cannot load font ") + path);
@@ -85,6 +86,11 @@ KioskApp::~KioskApp()
 bool KioskApp::load(const WindowOptions &windowOptions)
 {
     loadKioskFonts();
+    // One look on every platform (each has its own default style); the
+    // environment may still choose another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE")) {
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    }
     if (m_options.translate && m_options.translate->translator()) {
         QCoreApplication::installTranslator(m_options.translate->translator());
     }

@@ -1,19 +1,7 @@
 #include "services/linux/linux_platform_service.h"
 
-#include "utils/logging/kiosk_exception.h"
-
 #include <pwd.h>
 #include <unistd.h>
-
-namespace {
-
-class PlatformException : public KioskException {
-public:
-    using KioskException::KioskException;
-    QString typeName() const override { return QStringLiteral("PlatformException"); }
-};
-
-} // namespace
 
 QCoro::Task<QString> LinuxPlatformService::getLoggedInUserName()
 {

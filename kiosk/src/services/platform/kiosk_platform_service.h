@@ -1,8 +1,17 @@
 #pragma once
 
+#include "utils/logging/kiosk_exception.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QString>
+
+// A host call that failed.
+class PlatformException : public KioskException {
+public:
+    using KioskException::KioskException;
+    QString typeName() const override { return QStringLiteral("PlatformException"); }
+};
 
 // The window host's "kiosk2/native" calls the daemon link needs.
 class KioskPlatformService {

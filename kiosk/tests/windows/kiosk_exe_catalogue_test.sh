@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# kiosk.exe under Wine on a private Xvfb display against the Linux zpcld-sim:
+# the catalogue is shown (the log counts the filesets), a picture is saved and
+# a click on "Install" reaches the daemon as an installation request.
+#   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
+set -uo pipefail
+source "$(dirname "$0")/kiosk_exe_fixture.sh"
+simulator=$1
+picture=$2
+kiosk_pid=""
+xvfb_pid=""
+# Wine's desktop process belongs to the display it first saw: the prefix's
+# server starts afresh on this test's display, and again after it.
+restart_wine() { wineserver -k >/dev/null 2>&1 </dev/null; wineserver -w >/dev/null 2>&1 </dev/null; }
+cleanup() {
+  [ -n "$kiosk_pid" ] && kill "$kiosk_pid" 2>/dev/null && wait "$kiosk_pid" 2>/dev/null
+  restart_wine
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  finish
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 70 99); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { fail "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+wait_for "X display $display" 20 xdpyinfo -display "$display" >/dev/null 2>&1
+restart_wine
+
+port=$(free_port)
+set_configuration kioskPort REG_DWORD "$port"
+set_configuration debugLevel REG_DWORD 11 # "Showing N of M" is logged at FINE
+start_simulator "$simulator" "$port" "$ZP_SOURCE_DIR/tools/zpcld-sim/scenarios/minimal.json"
+
+# Wine's Direct3D cannot compile Qt's shaders: Qt Quick draws in software.
+WINEQT_QUICK_BACKEND=software wine "$kiosk_exe" >"$work/kiosk.out" 2>&1 </dev/null &
+kiosk_pid=$!
+shown() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Showing 3 of 3'; }
+wait_for "catalogue of 3 filesets" 120 shown || { tr -d '\r' <"$work/kiosk.out" | tail -n 20; exit 1; }
+wait_for "first frame" 30 grep -q 'First frame shown' "$work/kiosk.out"
+window=$(xdotool search --name '^Zephrin Kiosk$' 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "no window named Zephrin Kiosk"
+
+# The cards are drawn once the grid has the list; then the one "Install"
+# button is the largest area of the primary colour right of the sidebar.
+sleep 2
+mkdir -p "$(dirname "$picture")"
+import -window root "$picture" || fail "no picture"
+echo "picture: $picture"
+position=$(python3 "$(dirname "$0")/find_color_box.py" "$picture" 0465DA 0.3)
+if [ -z "$position" ]; then
+  fail "no Install button in the picture"
+else
+  read -r x y <<<"$position"
+  xdotool mousemove "$x" "$y" click 1
+  installed() { grep -q "^received installReq " "$work/sim.log"; }
+  wait_for "installation request after the click at $x,$y" 30 installed
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "--- kiosk output"; tr -d '\r' <"$work/kiosk.out" | tail -n 30
+  echo "--- simulator"; tail -n 20 "$work/sim.log"
+fi

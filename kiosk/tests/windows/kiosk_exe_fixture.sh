@@ -1,0 +1,67 @@
+# Shared by the kiosk.exe Wine tests (sourced): the simulator on a free port
+# that the Wine registry's client configuration names, and checks.
+# Needs WINEPREFIX, ZP_WINDOWS_BUILD_DIR and ZP_SOURCE_DIR.
+: "${WINEPREFIX:?}" "${ZP_WINDOWS_BUILD_DIR:?}" "${ZP_SOURCE_DIR:?}"
+export WINEDEBUG=-all
+
+kiosk_exe="$ZP_WINDOWS_BUILD_DIR/deploy/kiosk/kiosk.exe"
+configuration_key='HKLM\SOFTWARE\WOW6432Node\Zephrin\WinClient'
+kiosk_log="$WINEPREFIX/drive_c/ProgramData/Zephrin/kiosk.log"
+work=$(mktemp -d)
+failures=0
+sim_pid=""
+
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+
+# set_configuration NAME REG_TYPE VALUE
+set_configuration() {
+  wine reg add "$configuration_key" /v "$1" /t "$2" /d "$3" /f >"$work/reg.out" 2>&1 </dev/null ||
+    { cat "$work/reg.out"; fail "reg add $1"; }
+}
+
+# start_simulator SIMULATOR PORT SCENARIO: commands go to descriptor 3.
+start_simulator() {
+  rm -f "$work/sim.in"
+  mkfifo "$work/sim.in"
+  "$1" --port "$2" --scenario "$3" --verbose <"$work/sim.in" >"$work/sim.log" 2>&1 &
+  sim_pid=$!
+  exec 3>"$work/sim.in"
+  wait_for "the simulator to listen" 20 grep -q "listening on" "$work/sim.log"
+}
+
+stop_simulator() {
+  if [ -n "$sim_pid" ]; then
+    echo quit >&3 2>/dev/null
+    exec 3>&-
+    wait "$sim_pid" 2>/dev/null
+    sim_pid=""
+  fi
+}
+
+# wait_for WHAT SECONDS COMMAND...: polls every 0.2 s.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ $SECONDS -ge $deadline ]; then
+      fail "no $what within $seconds s"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+finish() {
+  stop_simulator
+  wine reg delete "$configuration_key" /f >/dev/null 2>&1 </dev/null
+  rm -rf "$work"
+  if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
