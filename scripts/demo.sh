@@ -117,4 +117,19 @@ for shot in details-from-card details-installed details-folded information infor
     echo "demo: saved build/demo-screenshots/$shot.png"
   fi
 done
+# kiosk.exe, the Windows kiosk, under Wine against the simulator: the picture
+# its Windows test takes (the first build of the Windows kiosk takes minutes).
+if command -v wine >/dev/null && bash scripts/qt-windows.sh >/dev/null 2>&1; then
+  cmake --preset mingw >/dev/null
+  cmake --build --preset mingw -j2 --target kiosk_deploy >"$work/windows-build.log" 2>&1
+  export WINEPREFIX="$work/wineprefix"
+  bash scripts/wine-prefix.sh start "$WINEPREFIX" >/dev/null
+  if ZP_WINDOWS_BUILD_DIR="$here/build/mingw" ZP_SOURCE_DIR="$here" bash kiosk/tests/windows/kiosk_exe_catalogue_test.sh \
+    build/native/tools/zpcld-sim/zpcld-sim "$shots/6-windows-kiosk-exe.png" >"$work/windows-kiosk.log" 2>&1; then
+    echo "demo: saved build/demo-screenshots/6-windows-kiosk-exe.png (kiosk.exe under Wine)"
+  else
+    echo "demo: kiosk.exe under Wine did not show the catalogue: see build/demo/windows-kiosk.log"
+  fi
+  bash scripts/wine-prefix.sh stop "$WINEPREFIX" >/dev/null
+fi
 echo "demo: done; pictures in build/demo-screenshots/"

@@ -36,7 +36,8 @@ bool isCloaked(HWND window)
 
 bool isProgramWindow(HWND window)
 {
-    if (!IsWindowVisible(window)) {
+    // The shell's desktop window ("Program Manager") is no program to quit.
+    if (!IsWindowVisible(window) || window == GetShellWindow()) {
         return false;
     }
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
