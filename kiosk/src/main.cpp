@@ -15,6 +15,10 @@
 #include <QApplication>
 #include <QPointer>
 
+#ifdef _WIN32
+#include "parent_console.h"
+#endif
+
 namespace {
 
 // Everything start-up creates; it lives until the process ends.
@@ -106,6 +110,9 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    writeToParentConsole();
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kiosk"));
     QApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));

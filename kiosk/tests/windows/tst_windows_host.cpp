@@ -10,6 +10,7 @@
 #include "services/windows/windows_running_applications_channel.h"
 #include "services/windows/windows_session_switch_channel.h"
 #include "session_switch_watch.h"
+#include "started_program.h"
 #include "tray_theme_probe.h"
 #include "tray_toasts.h"
 #include "utils/logging/logging.h"
@@ -67,39 +68,6 @@ bool setDword(HKEY root, const wchar_t *key, const wchar_t *name, DWORD value)
     return RegSetKeyValueW(root, key, name, REG_DWORD, &value, sizeof value) == ERROR_SUCCESS;
 }
 
-// A program started for a test, ended by force if the test leaves it running.
-class StartedProgram {
-public:
-    explicit StartedProgram(const QString &path)
-    {
-        std::wstring commandLine = L"\"" + path.toStdWString() + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &m_process)) {
-            CloseHandle(m_process.hThread);
-        }
-    }
-    ~StartedProgram()
-    {
-        if (m_process.hProcess) {
-            if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(m_process.hProcess, 1);
-            }
-            CloseHandle(m_process.hProcess);
-        }
-    }
-    StartedProgram(const StartedProgram &) = delete;
-    StartedProgram &operator=(const StartedProgram &) = delete;
-
-    bool started() const { return m_process.hProcess != nullptr; }
-    int pid() const { return static_cast<int>(m_process.dwProcessId); }
-    bool hasEnded() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; }
-
-private:
-    PROCESS_INFORMATION m_process{};
-};
-
 QString systemFolder()
 {
     wchar_t folder[MAX_PATH];
@@ -151,7 +119,7 @@ private slots:
 
     void notepadIsListedWithItsPathAndIconAndClosesPolitely()
     {
-        StartedProgram notepad(systemFolder() + QStringLiteral("\\notepad.exe"));
+        StartedProgram notepad((systemFolder() + QStringLiteral("\\notepad.exe")).toStdWString());
         QVERIFY(notepad.started());
         WindowsRunningApplicationsChannel channel;
 
@@ -159,7 +127,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 for (const QVariant &listed : await(channel.listRunningApplications())) {
-                    if (listed.toMap().value(QStringLiteral("pid")).toInt() == notepad.pid()) {
+                    if (listed.toMap().value(QStringLiteral("pid")).toUInt() == notepad.pid()) {
                         entry = listed.toMap();
                         return true;
                     }
@@ -174,7 +142,7 @@ private slots:
         const QImage icon = QImage::fromData(await(channel.getApplicationIcon(iconId)), "PNG");
         QCOMPARE(icon.size(), QSize(32, 32));
 
-        await(channel.quitApplication(notepad.pid()));
+        await(channel.quitApplication(static_cast<int>(notepad.pid())));
         QVERIFY(QTest::qWaitFor([&] { return notepad.hasEnded(); }, 20000));
     }
 

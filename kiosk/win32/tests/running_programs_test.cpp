@@ -1,6 +1,7 @@
 #include "message_pump.h"
 #include "program_icon.h"
 #include "running_programs.h"
+#include "started_program.h"
 #include "test_paths.h"
 
 #include <gtest/gtest.h>
@@ -67,39 +68,6 @@ bool endsWithNoCase(const std::wstring &text, const std::wstring &end)
            CompareStringOrdinal(text.c_str() + text.size() - end.size(), static_cast<int>(end.size()), end.c_str(),
                                 static_cast<int>(end.size()), TRUE) == CSTR_EQUAL;
 }
-
-// A started program, ended by force if a test leaves it running.
-class StartedProgram {
-public:
-    explicit StartedProgram(const std::wstring &path)
-    {
-        std::wstring commandLine = L"\"" + path + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &m_process)) {
-            CloseHandle(m_process.hThread);
-        }
-    }
-    ~StartedProgram()
-    {
-        if (m_process.hProcess) {
-            if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(m_process.hProcess, 1);
-            }
-            CloseHandle(m_process.hProcess);
-        }
-    }
-    StartedProgram(const StartedProgram &) = delete;
-    StartedProgram &operator=(const StartedProgram &) = delete;
-
-    bool started() const { return m_process.hProcess != nullptr; }
-    DWORD pid() const { return m_process.dwProcessId; }
-    HANDLE process() const { return m_process.hProcess; }
-
-private:
-    PROCESS_INFORMATION m_process{};
-};
 
 } // namespace
 
