@@ -167,6 +167,7 @@ void KioskUi::startHomeScreen()
             DesktopHomeSession::Options{});
         services.sessionHooks = m_homeSession.get();
     }
+    services.windowManager = &m_app->windowManager();
     services.detailsPage = QUrl(QStringLiteral("qrc:/Kiosk/DesktopFilesetDetailsScreen.qml"));
     services.informationPage = QUrl(QStringLiteral("qrc:/Kiosk/DesktopInformationScreen.qml"));
     m_app->homeState().start(services);

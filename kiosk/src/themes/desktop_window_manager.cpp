@@ -46,6 +46,13 @@ void DesktopWindowManager::focus()
     }
 }
 
+void DesktopWindowManager::hide()
+{
+    if (m_window) {
+        m_window->hide();
+    }
+}
+
 void DesktopWindowManager::close()
 {
     if (m_window) {

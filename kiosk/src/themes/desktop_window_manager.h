@@ -32,6 +32,7 @@ public:
     // Restores a minimised window, then shows and activates it.
     Q_INVOKABLE void show();
     Q_INVOKABLE void focus();
+    Q_INVOKABLE void hide();
     // Asks the window to close; while closing is prevented this only raises
     // the window-close event.
     Q_INVOKABLE void close();

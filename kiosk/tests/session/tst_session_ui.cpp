@@ -256,6 +256,36 @@ private slots:
         QTRY_COMPARE(f.navigator().depth(), 1);
     }
 
+    // With an empty catalogue the dialog's close path closes the main
+    // window: the acknowledgement still reaches the daemon, the window is
+    // only hidden and comes back through "showMainWindow".
+    void closingTheLastDialogHidesTheWindowAfterAcknowledging()
+    {
+        Fixture f;
+        QSignalSpy acknowledged(&f.sim, &ZpcldSimulator::notificationAcknowledged);
+        QSignalSpy closed(f.ui.get(), &KioskUi::closed);
+        f.sim.addNotification(5, {{"title", "Patch day"}, {"body", "Tonight."}, {"author", "IT"},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}});
+        f.sim.sendNewUserNotifications();
+        QTRY_VERIFY(f.toasts->shown.contains(5));
+        f.ui->app()->windowManager().hide();
+
+        f.toasts->open(5);
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("notificationDialog")));
+        QVERIFY(f.window()->isVisible());
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("notificationOkButton"))->isVisible());
+        click(f.window(), findItem(f.window(), QStringLiteral("notificationOkButton")));
+
+        QTRY_COMPARE(acknowledged.size(), 1);
+        QCOMPARE(acknowledged.first().first().toInt(), 5);
+        QTRY_VERIFY(!f.window()->isVisible());
+        QCOMPARE(closed.size(), 0);
+
+        f.channel.handle(QStringLiteral("showMainWindow"));
+        QVERIFY(f.window()->isVisible());
+        QVERIFY(!findItem(f.window(), QStringLiteral("notificationDialog")));
+    }
+
     void stackedNotificationDialogsDimOnce()
     {
         Fixture f;

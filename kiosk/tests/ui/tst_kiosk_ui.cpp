@@ -165,12 +165,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(kiosk.window()));
         DesktopWindowManager &windowManager = kiosk.ui.app()->windowManager();
         QSignalSpy intercepted(&windowManager, &DesktopWindowManager::windowClose);
-        windowManager.setPreventClose(true);
+        QSignalSpy closed(&kiosk.ui, &KioskUi::closed);
+        QVERIFY(windowManager.isPreventClose());
         QQuickItem *close = kiosk.item("captionClose");
         const QPoint centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
         QTest::mouseClick(kiosk.window(), Qt::LeftButton, {}, centre);
         QTRY_COMPARE(intercepted.size(), 1);
-        QVERIFY(kiosk.window()->isVisible());
+        QVERIFY(!kiosk.window()->isVisible());
+        QCOMPARE(closed.size(), 0);
     }
 
     void closeInterception()
@@ -180,16 +182,49 @@ private slots:
         DesktopWindowManager &windowManager = kiosk.ui.app()->windowManager();
         QSignalSpy intercepted(&windowManager, &DesktopWindowManager::windowClose);
         QSignalSpy closed(&kiosk.ui, &KioskUi::closed);
-        windowManager.setPreventClose(true);
         windowManager.close();
         QCOMPARE(intercepted.size(), 1);
-        QVERIFY(kiosk.window()->isVisible());
+        QVERIFY(!kiosk.window()->isVisible());
         QCOMPARE(closed.size(), 0);
+
+        windowManager.show();
 
         windowManager.setPreventClose(false);
         windowManager.close();
         QCOMPARE(closed.size(), 1);
         QVERIFY(!kiosk.window()->isVisible());
+    }
+
+    // A window manager's close request (QWindow::close()) hides the window;
+    // the link, the tray and the host channel go on, and "showMainWindow"
+    // brings the window back with the focus.
+    void closeRequestHidesAndShowMainWindowBringsItBack()
+    {
+        ZpcldSimulator daemon;
+        QVERIFY(daemon.listen(0));
+        QVERIFY(daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/demo.json")));
+        daemon.setConnected(true);
+        Harness kiosk(daemon.port());
+        QVERIFY(kiosk.start());
+        QVERIFY(QTest::qWaitForWindowExposed(kiosk.window()));
+        QTRY_VERIFY(!kiosk.item("noConnectionMessage")->isVisible());
+        QSignalSpy closed(&kiosk.ui, &KioskUi::closed);
+
+        QVERIFY(!kiosk.window()->close());
+        QVERIFY(!kiosk.window()->isVisible());
+        QCOMPARE(closed.size(), 0);
+        QVERIFY(kiosk.tray.installed);
+
+        // Still linked: a pushed state reaches the hidden window's screen.
+        daemon.setConnected(false);
+        daemon.pushControllerState();
+        QTRY_VERIFY(kiosk.item("noConnectionMessage")->isVisible());
+        QCOMPARE(kiosk.text("noConnectionText"), serverFailed);
+
+        QVERIFY(kiosk.channel.handle(QStringLiteral("showMainWindow")).isNull());
+        QVERIFY(kiosk.window()->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), kiosk.window());
+        QCOMPARE(closed.size(), 0);
     }
 };
 

@@ -75,6 +75,9 @@ DesktopHomeScreenState::~DesktopHomeScreenState()
         m_invitationToken->cancel();
     }
     m_filters.removeSubscriber(m_rerenderer);
+    if (m_windowManager) {
+        m_windowManager->removeListener(this);
+    }
 }
 
 void DesktopHomeScreenState::start(Services services)
@@ -82,6 +85,11 @@ void DesktopHomeScreenState::start(Services services)
     m_services = std::move(services);
     m_api = m_services.serverApi;
     m_navigator = m_services.navigator;
+    m_windowManager = m_services.windowManager;
+    if (m_windowManager) {
+        m_windowManager->addListener(this);
+        m_windowManager->setPreventClose(true);
+    }
     m_searchDebounce.setDelay(m_services.timing.searchDebounce);
     m_snackBars.setDurations(m_services.timing.snackBars);
     m_restartTimer.setInterval(m_services.timing.restartCheck);
@@ -105,6 +113,14 @@ void DesktopHomeScreenState::start(Services services)
     // status has arrived (until then there is no deadline).
     m_restartTimer.start();
     setUpAsync();
+}
+
+void DesktopHomeScreenState::onWindowClose()
+{
+    if (m_windowManager) {
+        m_windowManager->show();
+        m_windowManager->hide();
+    }
 }
 
 QCoro::Task<> DesktopHomeScreenState::setUpAsync()

@@ -6,6 +6,7 @@
 #include "screens/desktop_home/fileset_list_model.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/vpp_invites.h"
+#include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
 #include "utils/fileset_status_reporter.h"
 #include "utils/search_and_filter.h"
@@ -32,7 +33,7 @@ class Navigator;
 // trimmed, filters it into the grid's model, runs the fileset actions,
 // reports finished installations, shows and hides the locked/missing-device
 // modal and decides the tray icon's visibility. QML only binds to it.
-class DesktopHomeScreenState : public QObject {
+class DesktopHomeScreenState : public QObject, public WindowListener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by the application start")
@@ -74,6 +75,8 @@ public:
         std::function<void(const UiSettingsModel &settings)> applyUiSettings;
         std::function<void(const QString &url)> openUrl;
         HomeSessionHooks *sessionHooks = nullptr;
+        // Null: no window (close requests are then not intercepted).
+        DesktopWindowManager *windowManager = nullptr;
         // The pages the screen pushes (they receive "filesetRevisionId" / nothing).
         QUrl detailsPage;
         QUrl informationPage;
@@ -86,6 +89,10 @@ public:
     // Set-up: subscriptions, the asynchronous set-up and the timers. Without
     // a daemon link the screen stays empty and not connected.
     void start(Services services);
+
+    // A close request shows the window, then hides it: the kiosk goes on
+    // in the tray.
+    void onWindowClose() override;
 
     // After the first frame: the first fetch and invitation check, and the
     // 30-second invitation timer. Only the first call counts.
@@ -187,6 +194,7 @@ private:
     Services m_services;
     ServerApi *m_api = nullptr;
     QPointer<Navigator> m_navigator;
+    QPointer<DesktopWindowManager> m_windowManager;
     PrefixLogger m_log;
     CancelTokenPtr m_cancelToken;
     CancelTokenPtr m_invitationToken;

@@ -188,10 +188,15 @@ QCoro::Task<> UserNotificationsController::notificationOpened(int messageId)
     }
     removeNotification(messageId);
     m_openIds.removeAll(messageId);
-    if (m_openIds.isEmpty() && m_hooks.closeWindowAfterDialog && m_hooks.closeWindowAfterDialog() && m_windowManager) {
+    const bool closeWindow =
+        m_openIds.isEmpty() && m_hooks.closeWindowAfterDialog && m_hooks.closeWindowAfterDialog() && m_windowManager;
+    // The acknowledgement is written before the window goes, so that closing
+    // can never overtake it.
+    QCoro::Task<> acknowledgement = acknowledge(messageId);
+    if (closeWindow && self && m_windowManager) {
         m_windowManager->close();
     }
-    co_await acknowledge(messageId);
+    co_await acknowledgement;
 }
 
 QCoro::Task<> UserNotificationsController::acknowledge(qint64 messageId)
