@@ -5,6 +5,7 @@
 #include "services/running_applications_channel.h"
 #include "services/native_channel.h"
 #include "services/platform/network_ip_address_finder.h"
+#include "services/single_instance_channel.h"
 #include "utils/logging/logging.h"
 #include "verify_mode.h"
 
@@ -30,6 +31,7 @@ struct Kiosk {
     std::unique_ptr<DesktopHost> host;
     NetworkIpAddressFinder ipAddressFinder;
     NativeChannel nativeChannel;
+    std::unique_ptr<SingleInstanceChannel> instanceChannel;
     std::unique_ptr<ZpcldServerApi> serverApi;
 #ifndef KIOSK_WITHOUT_WINDOW
     std::unique_ptr<KioskUi> ui;
@@ -40,6 +42,8 @@ bool hasArgument(const QStringList &arguments, const char *longForm, const char 
 {
     return arguments.contains(QLatin1String(longForm)) || arguments.contains(QLatin1String(shortForm));
 }
+
+const SingleInstanceChannel::Message showMainWindow{QStringLiteral("showMainWindow"), {}};
 
 QCoro::Task<> closeLogsAndExit(int code)
 {
@@ -85,6 +89,16 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     exitApp(1);
 #else
     NativeChannel *channel = &kiosk->nativeChannel;
+    // Later starts in this session hand their calls to this kiosk.
+    const QString instanceName = SingleInstanceChannel::nameForThisSession();
+    kiosk->instanceChannel = std::make_unique<SingleInstanceChannel>(instanceName);
+    if (!kiosk->instanceChannel->listen(
+            [channel](const QString &method, const QVariant &argument) { channel->handle(method, argument); })) {
+        kiosk->mainLog.i(QStringLiteral("A kiosk already runs in this session: showing its window"));
+        SingleInstanceChannel::sendToRunning(instanceName, showMainWindow);
+        exitApp(0);
+        co_return;
+    }
     DesktopHost *hostServices = kiosk->host.get();
     kiosk->ui = std::make_unique<KioskUi>(KioskUiDependencies{
         *kiosk->configuration,
@@ -118,7 +132,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const QStringList arguments = app.arguments();
+    if (!hasArgument(arguments, "--verify", "-verify")
+        && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(), showMainWindow)) {
+        return 0;
+    }
     Kiosk kiosk;
-    kioskMain(app.arguments(), &kiosk);
+    kioskMain(arguments, &kiosk);
     return app.exec();
 }

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,6 +52,9 @@ struct KioskProcess {
     QTemporaryDir folder;
     QProcess process;
     std::optional<int> exitCode;
+    // The folder of the kiosk's session socket; empty: one of its own, so
+    // that no other kiosk on the machine takes the start over.
+    QString runtimeFolder;
 
     QString log() const
     {
@@ -68,6 +72,11 @@ struct KioskProcess {
         environment.insert(QStringLiteral("ZEPHRIN_KIOSK_CONFIG"), ini.fileName());
         environment.insert(QStringLiteral("XDG_STATE_HOME"), folder.filePath(QStringLiteral("state")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (runtimeFolder.isEmpty()) {
+            runtimeFolder = folder.filePath(QStringLiteral("runtime"));
+            QDir().mkpath(runtimeFolder);
+        }
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         process.setProcessEnvironment(environment);
         QObject::connect(&process, &QProcess::finished, &process, [this](int code, QProcess::ExitStatus status) {
             exitCode = status == QProcess::NormalExit ? code : -1;
@@ -206,6 +215,38 @@ private slots:
         QCOMPARE(log.count(QStringLiteral(" SEVERE Kiosk - [main] Could not send verify command: Exception: failed "
                                           "to connect to zpcld")),
                  1);
+    }
+
+    // One kiosk per session: a second start hands "showMainWindow" to the
+    // running one and ends with 0; --verify still runs beside it.
+    void secondStartEndsAndVerifyRunsBeside()
+    {
+        ZpcldSimulator daemon;
+        QVERIFY(daemon.listen(0));
+        QVERIFY(daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/minimal.json")));
+        QTemporaryDir session;
+        KioskProcess first;
+        first.runtimeFolder = session.path();
+        first.start(daemon.port(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(session.path()).entryList({QStringLiteral("kiosk-*")}, QDir::System).isEmpty(),
+                                 30000);
+
+        KioskProcess second;
+        second.runtimeFolder = session.path();
+        second.start(daemon.port(), {});
+        QCOMPARE(second.finish(), 0);
+        QVERIFY(!second.log().contains(QStringLiteral("Connecting to zpcld")));
+
+        KioskProcess verify;
+        verify.runtimeFolder = session.path();
+        verify.start(daemon.port(), {QStringLiteral("--verify")});
+        QCOMPARE(verify.finish(), 0);
+        QCOMPARE(daemon.receivedOfType(QStringLiteral("verifyReq")).size(), 1);
+
+        QVERIFY(!first.exitCode);
+        QCOMPARE(first.process.state(), QProcess::Running);
+        first.process.kill();
+        first.process.waitForFinished();
     }
 
     void otherLetterCaseIsNoVerify()
