@@ -9,6 +9,7 @@ target_sources(kiosk_core PRIVATE
   src/models/ui_settings_model.cpp
   src/services/app_usage_service.cpp
   src/services/application_package_info_service.cpp
+  src/start_up_guard.cpp
   src/verify_mode.cpp
 )
 target_compile_definitions(kiosk_core PUBLIC KIOSK_VERSION="${PROJECT_VERSION}")

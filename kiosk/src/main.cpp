@@ -6,6 +6,7 @@
 #include "services/native_channel.h"
 #include "services/platform/network_ip_address_finder.h"
 #include "services/single_instance_channel.h"
+#include "start_up_guard.h"
 #include "utils/logging/logging.h"
 #include "verify_mode.h"
 
@@ -64,10 +65,15 @@ namespace {
 QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 {
     kiosk->configuration = createZpcldConfigurationService(kiosk->configLog);
-    const ZpcldAppConfiguration configuration = co_await kiosk->configuration->getConfiguration();
+    const StartUpConfiguration startUpConfiguration = co_await readStartUpConfiguration(kiosk->configuration.get());
+    const ZpcldAppConfiguration &configuration = startUpConfiguration.configuration;
 
     const bool silent = hasArgument(arguments, "--silent", "-silent");
     setupLoggingToFile(configuration.debugLevel, silent);
+    if (startUpConfiguration.failure) {
+        kiosk->mainLog.w(QStringLiteral("Cannot read the configuration, going on with the defaults"),
+                         *startUpConfiguration.failure);
+    }
     kiosk->logLevelWatch = kiosk->configuration->onUpdate(
         [](const ZpcldAppConfiguration &update) { setLogLevel(update.debugLevel); });
 
@@ -138,6 +144,6 @@ int main(int argc, char **argv)
         return 0;
     }
     Kiosk kiosk;
-    kioskMain(arguments, &kiosk);
+    guardStartUp(kioskMain(arguments, &kiosk), &kiosk.mainLog, exitApp);
     return app.exec();
 }
