@@ -127,11 +127,13 @@ QCoro::Task<bool> KioskUi::start()
 
 void KioskUi::logFirstFrame()
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_app->window(), &QQuickWindow::frameSwapped, this, [connection] {
-        QObject::disconnect(*connection);
-        getPrefixLogger(QStringLiteral("[UI] ")).i(QStringLiteral("First frame shown"));
-    });
+    // A threaded render loop emits from its own thread and may queue several
+    // frames before this one runs; a single-shot connection ends at the first
+    // emission, not at the first delivery.
+    connect(
+        m_app->window(), &QQuickWindow::frameSwapped, this,
+        [] { getPrefixLogger(QStringLiteral("[UI] ")).i(QStringLiteral("First frame shown")); },
+        Qt::SingleShotConnection);
 }
 
 void KioskUi::startHomeScreen()

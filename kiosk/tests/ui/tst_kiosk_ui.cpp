@@ -1,3 +1,4 @@
+#include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "services/app_usage_service.h"
 #include "services/native_channel.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -225,6 +227,39 @@ private slots:
         QVERIFY(kiosk.window()->isVisible());
         QTRY_COMPARE(QGuiApplication::focusWindow(), kiosk.window());
         QCOMPARE(closed.size(), 0);
+    }
+
+    // A threaded render loop reports its frames from the render thread: the
+    // first ones may all be queued before the UI thread sees any of them.
+    void firstFrameIsLoggedOnce()
+    {
+        LogCapture capture;
+        Harness kiosk(freePort());
+        QVERIFY(kiosk.start());
+        QQuickWindow *window = kiosk.window();
+        QThread *renderThread = QThread::create([window] {
+            for (int n = 0; n < 3; ++n) {
+                emit window->frameSwapped();
+            }
+        });
+        renderThread->start();
+        QVERIFY(renderThread->wait(10000));
+        delete renderThread;
+
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->update();
+        QTRY_VERIFY(!swapped.isEmpty());
+        // Hidden and shown again: still the same run.
+        window->close();
+        kiosk.channel.handle(QStringLiteral("showMainWindow"));
+        window->update();
+        QTRY_VERIFY(swapped.size() > 1);
+        int logged = 0;
+        for (const LogRecord &record : capture.records()) {
+            logged += record.message == QStringLiteral("[UI] First frame shown") ? 1 : 0;
+        }
+        QCOMPARE(logged, 1);
     }
 };
 
