@@ -15,7 +15,11 @@
 #endif
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <cstring>
+#include <memory>
 
 #ifdef _WIN32
 #include "parent_console.h"
@@ -128,22 +132,46 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 
 } // namespace
 
+namespace {
+
+bool isVerifyMode(int argc, char **argv)
+{
+    for (int n = 1; n < argc; ++n) {
+        if (std::strcmp(argv[n], "--verify") == 0 || std::strcmp(argv[n], "-verify") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Verify mode runs without a display (over SSH, from a service): it gets no
+// GUI application object at all.
+std::unique_ptr<QCoreApplication> createApplication(int &argc, char **argv, bool verify)
+{
+    if (verify) {
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
     writeToParentConsole();
 #endif
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kiosk"));
-    QApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));
-    QApplication::setQuitOnLastWindowClosed(false);
+    const bool verify = isVerifyMode(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv, verify);
+    QCoreApplication::setApplicationName(QStringLiteral("kiosk"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));
 
-    const QStringList arguments = app.arguments();
-    if (!hasArgument(arguments, "--verify", "-verify")
-        && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(), showMainWindow)) {
+    if (!verify && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(), showMainWindow)) {
         return 0;
     }
     Kiosk kiosk;
-    guardStartUp(kioskMain(arguments, &kiosk), &kiosk.mainLog, exitApp);
-    return app.exec();
+    guardStartUp(kioskMain(QCoreApplication::arguments(), &kiosk), &kiosk.mainLog, exitApp);
+    return QCoreApplication::exec();
 }

@@ -55,6 +55,8 @@ struct KioskProcess {
     // The folder of the kiosk's session socket; empty: one of its own, so
     // that no other kiosk on the machine takes the start over.
     QString runtimeFolder;
+    // No display variables at all, as over SSH or from a service.
+    bool withoutDisplay = false;
 
     QString log() const
     {
@@ -71,7 +73,13 @@ struct KioskProcess {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ZEPHRIN_KIOSK_CONFIG"), ini.fileName());
         environment.insert(QStringLiteral("XDG_STATE_HOME"), folder.filePath(QStringLiteral("state")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (withoutDisplay) {
+            for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+                environment.remove(QLatin1String(name));
+            }
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         if (runtimeFolder.isEmpty()) {
             runtimeFolder = folder.filePath(QStringLiteral("runtime"));
             QDir().mkpath(runtimeFolder);
@@ -247,6 +255,24 @@ private slots:
         QCOMPARE(first.process.state(), QProcess::Running);
         first.process.kill();
         first.process.waitForFinished();
+    }
+
+    void programNeedsNoDisplay()
+    {
+        ZpcldSimulator daemon;
+        QVERIFY(daemon.listen(0));
+        QVERIFY(daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/minimal.json")));
+        KioskProcess kiosk;
+        kiosk.withoutDisplay = true;
+        kiosk.start(daemon.port(), {QStringLiteral("--verify")});
+        QCOMPARE(kiosk.finish(), 0);
+        QCOMPARE(daemon.receivedOfType(QStringLiteral("verifyReq")).size(), 1);
+
+        KioskProcess alone;
+        alone.withoutDisplay = true;
+        alone.start(freePort(), {QStringLiteral("--verify")});
+        QCOMPARE(alone.finish(), 1);
+        QVERIFY(alone.log().contains(QStringLiteral("Could not send verify command")));
     }
 
     void otherLetterCaseIsNoVerify()
