@@ -1,0 +1,165 @@
+// The real kiosk program on an X server of its own, against the simulated
+// daemon: closing its window the way a window manager asks
+// (WM_DELETE_WINDOW) hides the window and the program goes on.
+#include "zpcld_simulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class XServer {
+public:
+    XServer()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        if (m_server.waitForReadyRead(15000)) {
+            m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
+            m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        }
+    }
+    ~XServer()
+    {
+        if (m_connection) {
+            xcb_disconnect(m_connection);
+        }
+        m_server.terminate();
+        m_server.waitForFinished();
+    }
+
+    bool isRunning() const { return m_connection && !xcb_connection_has_error(m_connection); }
+    const QString &name() const { return m_name; }
+
+    // The shown top-level windows of a process.
+    QStringList visibleWindowsOf(qint64 pid) const
+    {
+        QProcess search;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        search.setProcessEnvironment(environment);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                      QString::number(pid)});
+        search.waitForFinished(10000);
+        return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // What a window manager sends when the user closes a window.
+    void sendDeleteWindow(quint32 window)
+    {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
+
+private:
+    quint32 atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const quint32 result = reply->atom;
+        std::free(reply);
+        return result;
+    }
+
+    QProcess m_server;
+    QString m_name;
+    xcb_connection_t *m_connection = nullptr;
+};
+
+struct Kiosk {
+    QTemporaryDir folder;
+    QProcess process;
+
+    void start(const XServer &display, quint16 port, const QString &runtimeFolder)
+    {
+        QFile ini(folder.filePath(QStringLiteral("kiosk.ini")));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write("[General]\nkioskPort=" + QByteArray::number(port) + "\n");
+            ini.close();
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("ZEPHRIN_KIOSK_CONFIG"), ini.fileName());
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), folder.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KIOSK_BINARY), {});
+    }
+
+    ~Kiosk()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestKioskProgramWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closeHidesAndASecondStartBringsTheWindowBack()
+    {
+        XServer display;
+        if (!display.isRunning()) {
+            QSKIP("no Xvfb");
+        }
+        ZpcldSimulator daemon;
+        QVERIFY(daemon.listen(0));
+        QVERIFY(daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/minimal.json")));
+        QTemporaryDir session;
+
+        Kiosk first;
+        first.start(display, daemon.port(), session.path());
+        QTRY_VERIFY_WITH_TIMEOUT(!display.visibleWindowsOf(first.process.processId()).isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.clientCount() == 1, 30000);
+        const QStringList windows = display.visibleWindowsOf(first.process.processId());
+
+        for (const QString &window : windows) {
+            display.sendDeleteWindow(window.toUInt());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(display.visibleWindowsOf(first.process.processId()).isEmpty(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(first.process.state(), QProcess::Running);
+
+        // Still linked: an announcement makes the hidden kiosk ask again.
+        const qsizetype received = daemon.receivedMessages().size();
+        daemon.sendNewUserNotifications();
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.receivedMessages().size() > received, 10000);
+        QCOMPARE(daemon.clientCount(), 1);
+
+        Kiosk second;
+        second.start(display, daemon.port(), session.path());
+        QVERIFY(second.process.waitForFinished(30000));
+        QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!display.visibleWindowsOf(first.process.processId()).isEmpty(), 10000);
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKioskProgramWindow)
+#include "tst_kiosk_program_window.moc"
