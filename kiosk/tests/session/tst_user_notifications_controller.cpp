@@ -250,9 +250,14 @@ private slots:
         f.update();
         f.toasts.open(5);
         QVERIFY(f.window.isVisible());
+        // The acknowledgement is on its way before the window goes.
+        qsizetype acknowledgedAtClose = -1;
+        QObject::connect(&f.windowManager, &DesktopWindowManager::closed, &f.windowManager,
+                         [&f, &acknowledgedAtClose] { acknowledgedAtClose = f.api.acknowledgements.size(); });
         emit f.dialogs.closeAll();
         QTRY_COMPARE(f.api.acknowledgements.size(), 1);
         QVERIFY(!f.window.isVisible());
+        QCOMPARE(acknowledgedAtClose, 1);
     }
 
     void restartToastAndUnknownIds()
