@@ -85,8 +85,24 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   # The catalogue first: the restart comes later in the demo.
   echo "reboot clear" >&3
   DISPLAY=":$display" build/native/bin/kiosk >"$work/kiosk-console.log" 2>&1 &
-  pids+=($!)
+  kiosk=$!
+  pids+=($kiosk)
   snap 1-home-connected 4
+
+  # The caption's close button hides the window; the kiosk stays in the tray.
+  # A second start brings the window back and ends at once.
+  window=$(DISPLAY=":$display" xdotool search --onlyvisible --name '^Zephrin Kiosk$' | head -n1)
+  eval "$(DISPLAY=":$display" xdotool getwindowgeometry --shell "$window")"
+  DISPLAY=":$display" xdotool mousemove $((X + WIDTH - 20)) $((Y + 16)) click 1
+  sleep 1
+  if kill -0 "$kiosk" && [ -z "$(DISPLAY=":$display" xdotool search --onlyvisible --name '^Zephrin Kiosk$')" ]; then
+    echo "demo: the close button hid the window; the kiosk still runs"
+  else
+    echo "demo: the close button did not just hide the window"
+  fi
+  snap 1b-window-closed 0
+  DISPLAY=":$display" build/native/bin/kiosk >>"$work/kiosk-console.log" 2>&1 && echo "demo: a second start handed over and ended"
+  snap 1c-window-back 1
   echo "connected off" >&3
   snap 2-server-not-connected 2
   echo "connected on" >&3
