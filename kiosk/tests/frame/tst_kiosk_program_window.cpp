@@ -1,6 +1,7 @@
 // The real kiosk program on an X server of its own, against the simulated
 // daemon: closing its window the way a window manager asks
 // (WM_DELETE_WINDOW) hides the window and the program goes on.
+#include "private_x_display.h"
 #include "zpcld_simulator.h"
 
 #include <QDir>
@@ -9,44 +10,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
-class XServer {
+class XServer : public PrivateXDisplay {
 public:
     XServer()
+        : PrivateXDisplay(QStringLiteral("1280x800"))
     {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        if (m_server.waitForReadyRead(15000)) {
-            m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
-            m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
-        }
     }
-    ~XServer()
-    {
-        if (m_connection) {
-            xcb_disconnect(m_connection);
-        }
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-
-    bool isRunning() const { return m_connection && !xcb_connection_has_error(m_connection); }
-    const QString &name() const { return m_name; }
 
     // The shown top-level windows of a process.
     QStringList visibleWindowsOf(qint64 pid) const
     {
         QProcess search;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        environment.insert(QStringLiteral("DISPLAY"), name());
         search.setProcessEnvironment(environment);
         search.start(QStringLiteral("xdotool"),
                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -68,20 +46,6 @@ public:
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
         xcb_flush(m_connection);
     }
-
-private:
-    quint32 atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const quint32 result = reply->atom;
-        std::free(reply);
-        return result;
-    }
-
-    QProcess m_server;
-    QString m_name;
-    xcb_connection_t *m_connection = nullptr;
 };
 
 struct Kiosk {

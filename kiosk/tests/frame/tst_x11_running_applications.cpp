@@ -1,4 +1,5 @@
 #include "log_capture.h"
+#include "private_x_display.h"
 #include "services/linux/x11_running_applications_channel.h"
 
 #include <QCoro/QCoroTask>
@@ -7,49 +8,17 @@
 #include <QProcess>
 #include <QTest>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 // An X server of its own (Xvfb) and one client acting as window manager and
 // programs: it creates windows, lists them and reads its event queue.
-class PrivateDisplay {
+class PrivateDisplay : public PrivateXDisplay {
 public:
     PrivateDisplay()
+        : PrivateXDisplay(QStringLiteral("320x240"))
     {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("320x240x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
-        if (!m_server.waitForReadyRead(15000)) {
-            return;
-        }
-        m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
-        m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~PrivateDisplay()
-    {
-        if (m_connection) {
-            xcb_disconnect(m_connection);
-        }
-        m_server.terminate();
-        m_server.waitForFinished();
-    }
-
-    bool isRunning() const { return m_connection && !xcb_connection_has_error(m_connection); }
-    const QString &name() const { return m_name; }
-
-    quint32 atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const quint32 result = reply->atom;
-        std::free(reply);
-        return result;
     }
 
     quint32 createWindow(quint32 pid, const QByteArray &title, const QImage &icon = {})
@@ -97,10 +66,6 @@ public:
     }
 
 private:
-    QProcess m_server;
-    QString m_name;
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = 0;
     QList<quint32> m_windows;
     QList<quint32> m_deleted;
 };
