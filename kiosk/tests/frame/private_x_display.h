@@ -11,12 +11,16 @@
 // An X server of the test's own (Xvfb) with one xcb client connected to it.
 class PrivateXDisplay {
 public:
-    explicit PrivateXDisplay(const QString &screenSize)
+    // display: a display name such as ":7" to take; empty: the first free one.
+    explicit PrivateXDisplay(const QString &screenSize, const QString &display = {})
     {
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp")});
+        QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), screenSize + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")};
+        if (!display.isEmpty()) {
+            arguments.prepend(display);
+        }
+        m_server.start(QStringLiteral("Xvfb"), arguments);
         if (!m_server.waitForReadyRead(15000)) {
             return;
         }

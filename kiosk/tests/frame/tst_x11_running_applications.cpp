@@ -1,14 +1,20 @@
 #include "log_capture.h"
 #include "private_x_display.h"
+#include "services/ignored_applications_file.h"
+#include "services/platform/kiosk_platform_service.h"
 #include "services/linux/x11_running_applications_channel.h"
+#include "support/wait_for.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -16,10 +22,21 @@ namespace {
 // programs: it creates windows, lists them and reads its event queue.
 class PrivateDisplay : public PrivateXDisplay {
 public:
-    PrivateDisplay()
-        : PrivateXDisplay(QStringLiteral("320x240"))
+    explicit PrivateDisplay(const QString &display = {})
+        : PrivateXDisplay(QStringLiteral("320x240"), display)
     {
     }
+
+    void removeWindow(quint32 window)
+    {
+        m_windows.removeAll(window);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
+                            32, uint32_t(m_windows.size()), m_windows.constData());
+        xcb_flush(m_connection);
+    }
+
+    // A window manager that manages no window yet.
+    void listNoWindows() { removeWindow(0); }
 
     quint32 createWindow(quint32 pid, const QByteArray &title, const QImage &icon = {})
     {
@@ -117,26 +134,80 @@ private slots:
         QTRY_COMPARE(display.deleteRequests(), QList<quint32>({first, second}));
     }
 
-    void noWindowListGivesAnEmptyListWithAReason()
+    // A listing that cannot be made is an error, not "no programs"; an
+    // empty window list is an empty list.
+    void listingFailuresAreErrors()
     {
         PrivateDisplay display;
         QVERIFY(display.isRunning());
-        LogCapture log;
         X11RunningApplicationsChannel channel(display.name(), 1);
-        QVERIFY(QCoro::waitFor(channel.listRunningApplications()).isEmpty());
-        QVERIFY(log.containsPrefix(LogLevel::Info, QStringLiteral("[runningApplications] No running applications: "
-                                                                  "the window manager lists no windows")));
+        QCOMPARE(failureText(channel), QStringLiteral("PlatformException: Cannot list the X11 windows: the window "
+                                                      "manager lists no windows (_NET_CLIENT_LIST)"));
+        display.listNoWindows();
+        QVERIFY(test::waitFor(channel.listRunningApplications()).isEmpty());
+
+        qunsetenv("DISPLAY");
+        X11RunningApplicationsChannel withoutDisplay({}, 1);
+        QCOMPARE(failureText(withoutDisplay),
+                 QStringLiteral("PlatformException: Cannot list the X11 windows: no X11 display in this session"));
     }
 
-    void noDisplayGivesAnEmptyListWithAReason()
+    // The icon id is the program's executable, which the ignore rules name;
+    // the icons of programs that are gone are dropped.
+    void iconIdIsTheExecutableAndGoneIconsGo()
     {
-        qunsetenv("DISPLAY");
-        LogCapture log;
-        X11RunningApplicationsChannel channel({}, 1);
-        QVERIFY(QCoro::waitFor(channel.listRunningApplications()).isEmpty());
-        QVERIFY(log.contains(LogLevel::Info,
-                             QStringLiteral("[runningApplications] No running applications: no X11 display in this "
-                                            "session")));
+        PrivateDisplay display;
+        QVERIFY(display.isRunning());
+        QImage icon(8, 8, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        const auto ownPid = quint32(QCoreApplication::applicationPid());
+        const quint32 window = display.createWindow(ownPid, "Test program", icon);
+        X11RunningApplicationsChannel channel(display.name(), 1);
+        const QVariantList applications = test::waitFor(channel.listRunningApplications());
+        QCOMPARE(applications.size(), 1);
+        const QString iconId = applications.first().toMap().value(QStringLiteral("iconId")).toString();
+        QCOMPARE(iconId, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QCOMPARE(IgnoredApplicationsFile::ignoredKey(iconId), QStringLiteral("tst_x11_running_applications"));
+        QVERIFY(!test::waitFor(channel.getApplicationIcon(iconId)).isEmpty());
+
+        display.removeWindow(window);
+        QVERIFY(test::waitFor(channel.listRunningApplications()).isEmpty());
+        QVERIFY(test::waitFor(channel.getApplicationIcon(iconId)).isEmpty());
+    }
+
+    // After the display went away the listing fails; once a display is
+    // there again the channel connects anew.
+    void brokenConnectionIsOpenedAgain()
+    {
+        QString name;
+        std::unique_ptr<X11RunningApplicationsChannel> channel;
+        {
+            PrivateDisplay first;
+            QVERIFY(first.isRunning());
+            name = first.name();
+            first.createWindow(4242, "Before");
+            channel = std::make_unique<X11RunningApplicationsChannel>(name, 1);
+            QCOMPARE(test::waitFor(channel->listRunningApplications()).size(), 1);
+        }
+        QVERIFY(failureText(*channel).startsWith(QStringLiteral("PlatformException: Cannot list the X11 windows")));
+        PrivateDisplay second(name);
+        QVERIFY(second.isRunning());
+        QCOMPARE(second.name(), name);
+        second.createWindow(5151, "After");
+        const QVariantList applications = test::waitFor(channel->listRunningApplications());
+        QCOMPARE(applications.size(), 1);
+        QCOMPARE(applications.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("After"));
+    }
+
+private:
+    static QString failureText(X11RunningApplicationsChannel &channel)
+    {
+        try {
+            test::waitFor(channel.listRunningApplications());
+        } catch (const KioskException &error) {
+            return error.toString();
+        }
+        return {};
     }
 };
 

@@ -1,9 +1,10 @@
 #include "services/linux/x11_running_applications_channel.h"
 
-#include "utils/logging/logging.h"
+#include "services/platform/kiosk_platform_service.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <xcb/xcb.h>
 
@@ -13,7 +14,6 @@
 X11RunningApplicationsChannel::X11RunningApplicationsChannel(QString displayName, qint64 ownPid)
     : m_displayName(std::move(displayName))
     , m_ownPid(ownPid >= 0 ? ownPid : QCoreApplication::applicationPid())
-    , m_log(getPrefixLogger(QStringLiteral("[runningApplications] ")))
 {
 }
 
@@ -26,6 +26,11 @@ X11RunningApplicationsChannel::~X11RunningApplicationsChannel()
 
 bool X11RunningApplicationsChannel::connectDisplay()
 {
+    if (m_connection && xcb_connection_has_error(m_connection)) {
+        // A broken connection stays broken: open a new one.
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
     if (m_connection) {
         return true;
     }
@@ -57,7 +62,7 @@ quint32 X11RunningApplicationsChannel::atom(const char *name)
     return result;
 }
 
-QByteArray X11RunningApplicationsChannel::property(quint32 window, quint32 property, quint32 type)
+QByteArray X11RunningApplicationsChannel::property(quint32 window, quint32 property, quint32 type, bool *present)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1u << 22), nullptr);
@@ -66,13 +71,24 @@ QByteArray X11RunningApplicationsChannel::property(quint32 window, quint32 prope
         bytes = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
                            xcb_get_property_value_length(reply));
     }
+    if (present) {
+        *present = reply && reply->type != XCB_ATOM_NONE;
+    }
     std::free(reply);
     return bytes;
 }
 
 QList<X11RunningApplicationsChannel::Window> X11RunningApplicationsChannel::topLevelWindows()
 {
-    const QByteArray list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    bool listed = false;
+    const QByteArray list = property(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, &listed);
+    if (xcb_connection_has_error(m_connection)) {
+        throw PlatformException(QStringLiteral("Cannot list the X11 windows: the connection to the display failed"));
+    }
+    if (!listed) {
+        throw PlatformException(
+            QStringLiteral("Cannot list the X11 windows: the window manager lists no windows (_NET_CLIENT_LIST)"));
+    }
     const quint32 pidAtom = atom("_NET_WM_PID");
     const quint32 nameAtom = atom("_NET_WM_NAME");
     const quint32 utf8 = atom("UTF8_STRING");
@@ -123,26 +139,15 @@ QImage X11RunningApplicationsChannel::windowIcon(quint32 window)
 
 QCoro::Task<QVariantList> X11RunningApplicationsChannel::listRunningApplications()
 {
-    QString reason;
-    QList<Window> windows;
+    // A listing that fails is an error, never an empty list: nobody may
+    // take "no programs" from a window list that could not be read.
     if (!connectDisplay()) {
-        reason = QStringLiteral("no X11 display in this session");
-    } else {
-        windows = topLevelWindows();
-        if (windows.isEmpty()) {
-            reason = QStringLiteral("the window manager lists no windows (_NET_CLIENT_LIST)");
-        }
+        throw PlatformException(QStringLiteral("Cannot list the X11 windows: no X11 display in this session"));
     }
-    if (!reason.isEmpty()) {
-        if (reason != m_lastReason) {
-            m_log.i(QStringLiteral("No running applications: ") + reason);
-            m_lastReason = reason;
-        }
-        co_return QVariantList();
-    }
-    m_lastReason.clear();
+    const QList<Window> windows = topLevelWindows();
 
     QVariantList applications;
+    QHash<QString, QByteArray> icons;
     QList<qint64> seen;
     for (const Window &window : windows) {
         if (window.pid == m_ownPid || seen.contains(window.pid)) {
@@ -156,13 +161,23 @@ QCoro::Task<QVariantList> X11RunningApplicationsChannel::listRunningApplications
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             icon.save(&buffer, "PNG");
-            const QString iconId = QString::number(window.pid);
-            m_icons.insert(iconId, png);
+            const QString iconId = programPath(window.pid);
+            icons.insert(iconId, png);
             entry.insert(QStringLiteral("iconId"), iconId);
         }
         applications.append(entry);
     }
+    // Only the programs of this listing keep their icons.
+    m_icons = std::move(icons);
     co_return applications;
+}
+
+QString X11RunningApplicationsChannel::programPath(qint64 pid)
+{
+    // The ignore rules name executables: the icon id is the program's path,
+    // or its pid when the path cannot be read.
+    const QString path = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return path.isEmpty() ? QString::number(pid) : path;
 }
 
 QCoro::Task<QByteArray> X11RunningApplicationsChannel::getApplicationIcon(QString iconId)
