@@ -13,7 +13,7 @@ QDateTime parseIsoDateTime(const QString &text)
 {
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
-        throw JsonTypeError(QStringLiteral("not an ISO 8601 date-time: ") + text);
+        throw ServerApiInvalidDataException(QStringLiteral("not an ISO 8601 date-time: ") + text);
     }
     return parsed.toLocalTime();
 }

@@ -21,7 +21,7 @@ NotificationModel NotificationModel::fromJsonText(const QString &text, const QDa
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject()) {
-        throw JsonTypeError(QStringLiteral("notification content is not a JSON object"));
+        throw ServerApiInvalidDataException(QStringLiteral("notification content is not a JSON object"));
     }
     return fromJson(document.object(), now);
 }

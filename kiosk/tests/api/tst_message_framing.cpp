@@ -147,6 +147,41 @@ private slots:
         QCOMPARE(log.messages(LogLevel::Severe).size(), 1);
     }
 
+    // A frame up to the limit is read; a longer one breaks the sink at its
+    // header, whatever follows, and nothing of it stays buffered.
+    void frameLengthLimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<bool>("broken");
+        const QByteArray atLimit = frame("{\"n\": 12345678}");
+        QTest::newRow("at the limit") << atLimit << 1 << false;
+        QTest::newRow("one byte over") << frame("{\"n\": 123456789}") << 0 << true;
+        QTest::newRow("over, after a good frame") << atLimit + frameHeader(1 << 30) + QByteArray(100, 'x') << 1 << true;
+        QTest::newRow("over, header alone") << frameHeader(0x7fffffff) << 0 << true;
+    }
+
+    void frameLengthLimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, messages);
+        QFETCH(bool, broken);
+        const qint32 limit = qint32(QByteArrayLiteral("{\"n\": 12345678}").size());
+        Collected out;
+        auto sink = ZpcldKioskMessageTransformer(limit).bind(out);
+        sink->add(bytes);
+        QCOMPARE(out.messages.size(), messages);
+        QCOMPARE(sink->isBroken(), broken);
+        QCOMPARE(sink->bufferedBytes(), 0);
+        if (broken) {
+            QCOMPARE(sink->fault(), ZpcldKioskMessageParserSink::Fault::tooLong);
+            QVERIFY(sink->faultLength() > limit);
+            sink->add(objectFrame(2));
+            QCOMPARE(out.messages.size(), messages);
+            QCOMPARE(sink->bufferedBytes(), 0);
+        }
+    }
+
     void closeDropsAPartialFrameSilently()
     {
         Collected out;

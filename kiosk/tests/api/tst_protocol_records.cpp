@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 QJsonObject parse(const QByteArray &json)
@@ -104,7 +106,7 @@ private slots:
             if (wrapper.msgType == MsgType::startTvSessionRequest) {
                 QCOMPARE(wrapper.startTvSessionReq->url, QStringLiteral("https://x.test/"));
             }
-        } catch (const JsonTypeError &) {
+        } catch (const ServerApiInvalidDataException &) {
             QVERIFY(!decodes);
         }
         QCOMPARE(log.messages(LogLevel::Warning).size(), warnings);
@@ -212,7 +214,7 @@ private slots:
                                                                                               : QStringLiteral("type=other");
             }
             QCOMPARE(actual, check);
-        } catch (const JsonTypeError &) {
+        } catch (const ServerApiInvalidDataException &) {
             QVERIFY(!decodes);
         }
     }
@@ -220,7 +222,7 @@ private slots:
     void filesetWithoutKioskInfoMakesTheStateUndecodable()
     {
         const QJsonObject state{{QStringLiteral("fileset"), QJsonArray{QJsonObject{{QStringLiteral("filesetRevisionId"), 1}}}}};
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ControllerState::fromJson(state));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, ControllerState::fromJson(state));
     }
 
     void filesetRoundTripKeepsStrings()
@@ -292,7 +294,7 @@ private slots:
         const RebootStatus status = RebootStatus::fromJson({});
         QCOMPARE(status.softRebootDeadline, RebootStatus::noDeadline);
         QVERIFY(!status.pastSoftDeadline(std::numeric_limits<qint64>::max()));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException,
                                  RebootStatus::fromJson({{QStringLiteral("softRebootDeadline"), QStringLiteral("x")}}));
         // Deadlines are written as numbers, 2^63 - 1 without rounding.
         QVERIFY(status.toJson().contains("\"softRebootDeadline\":9223372036854775807"));
@@ -333,10 +335,10 @@ private slots:
     {
         const HttpGetResponse empty = HttpGetResponse::fromJson({{QStringLiteral("requestId"), 4}, {QStringLiteral("error"), QString()}});
         QVERIFY(empty.body.isEmpty());
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, HttpGetResponse::fromJson({{QStringLiteral("error"), QString()}}));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, HttpGetResponse::fromJson({{QStringLiteral("error"), QString()}}));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException,
                                  HttpGetResponse::fromJson({{QStringLiteral("requestId"), 1}, {QStringLiteral("body"), QStringLiteral("[1]")}}));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ClientStatusResponse::fromJson({{QStringLiteral("requestId"), 1}}));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, ClientStatusResponse::fromJson({{QStringLiteral("requestId"), 1}}));
         const auto status = ClientStatusResponse::fromJson(
             {{QStringLiteral("requestId"), 2}, {QStringLiteral("clientStatusJson"), QStringLiteral("{\"clientName\":\"pc\"}")}});
         QCOMPARE(status.clientStatus.value(QStringLiteral("clientName")).toString(), QStringLiteral("pc"));
@@ -368,6 +370,74 @@ private slots:
         QCOMPARE(msgTypeText(MsgType::controllerState), QStringLiteral("MsgType.controllerState"));
         QCOMPARE(enumText(KioskFilesetStatus::installed), QStringLiteral("KioskFilesetStatus.installed"));
         QCOMPARE(kioskFilesetStatusTable().size(), std::size_t(23));
+    }
+
+    // Integers are read exactly up to 64 bits; anything beyond, or with a
+    // fraction, is invalid data, never a wrapped or undefined value.
+    void integerRange_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("reads");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("2^64") << QByteArray("18446744073709551616") << false << qint64(0);
+        QTest::newRow("-1e19") << QByteArray("-1e19") << false << qint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("-1e300") << QByteArray("-1e300") << false << qint64(0);
+        QTest::newRow("fraction") << QByteArray("1.5") << false << qint64(0);
+        QTest::newRow("exponent, whole") << QByteArray("2e3") << true << qint64(2000);
+    }
+
+    void integerRange()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, reads);
+        QFETCH(qint64, value);
+        const QJsonObject fileset = parse("{\"filesetRevisionId\": " + number + ", \"kioskInfo\": {}}");
+        QVERIFY(fileset.contains(QStringLiteral("filesetRevisionId")));
+        if (reads) {
+            QCOMPARE(KioskFileset::fromJson(fileset).filesetRevisionId, value);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, KioskFileset::fromJson(fileset));
+        }
+    }
+
+    // A member of the wrong kind anywhere in a controller state makes the
+    // envelope fail with the daemon-link error kind for unreadable data.
+    void wrongKindIsInvalidData_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QTest::newRow("releaseDate a number") << QByteArray(R"({"fileset":[{"kioskInfo":{"releaseDate":20240101}}]})");
+        QTest::newRow("iconData an object") << QByteArray(R"({"fileset":[{"kioskInfo":{"iconData":{}}}]})");
+        QTest::newRow("title a list") << QByteArray(R"({"fileset":[{"kioskInfo":{"title":["a"]}}]})");
+        QTest::newRow("size value a boolean") << QByteArray(R"({"fileset":[{"kioskInfo":{"size":{"value":true}}}]})");
+        QTest::newRow("size value not digits") << QByteArray(R"({"fileset":[{"kioskInfo":{"size":{"value":"12 MB"}}}]})");
+        QTest::newRow("revision id beyond 64 bits") << QByteArray(R"({"fileset":[{"filesetRevisionId":1e19,"kioskInfo":{}}]})");
+        QTest::newRow("statusTime a text") << QByteArray(R"({"fileset":[{"statusTime":"now","kioskInfo":{}}]})");
+        QTest::newRow("rebootDeadlineDate a number") << QByteArray(R"({"fileset":[{"rebootDeadlineDate":5,"kioskInfo":{}}]})");
+        QTest::newRow("dependency not an object") << QByteArray(R"({"fileset":[{"dependencies":[1],"kioskInfo":{}}]})");
+        QTest::newRow("category id a text") << QByteArray(R"({"categoryResponse":{"categories":[{"id":"7"}]}})");
+        QTest::newRow("soft deadline not digits") << QByteArray(R"({"softRebootDeadline":"soon"})");
+        QTest::newRow("progress a text") << QByteArray(R"({"progress":"half"})");
+        QTest::newRow("connected a number") << QByteArray(R"({"connected":1})");
+        QTest::newRow("profiles an object") << QByteArray(R"({"profiles":{}})");
+        QTest::newRow("mdm settings port a fraction") << QByteArray(R"({"mdmSettings":{"serverSslPort":1.5}})");
+    }
+
+    void wrongKindIsInvalidData()
+    {
+        QFETCH(QByteArray, state);
+        const QJsonObject envelope{{QStringLiteral("msgType"), QStringLiteral("controllerState")},
+                                   {QStringLiteral("controllerState"), parse(state)}};
+        try {
+            (void)MsgWrapper::fromJson(envelope);
+            QFAIL("decoded");
+        } catch (const ServerApiException &error) {
+            QCOMPARE(error.kindName(), QStringLiteral("ServerApiInvalidDataException"));
+            QVERIFY(error.text().startsWith(QStringLiteral("ServerApiException: ")));
+        }
     }
 };
 

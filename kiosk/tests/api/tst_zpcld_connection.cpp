@@ -5,6 +5,7 @@
 #include "link_fixture.h"
 #include "support/log_capture.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 
 class TestZpcldConnection : public QObject {
@@ -270,6 +271,133 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
         QCOMPARE(log.count(LogLevel::Severe, "Unreadable frame from zpcld, closing the connection"), 1);
         QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 1);
+    }
+
+    void frameBeyondTheLimitClosesAndReconnects()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        const qint64 length = 64 * 1024 * 1024 + 1;
+        f.sim.sendRaw(frameHeader(length) + QByteArray(4096, '{'));
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
+        QCOMPARE(log.messages(LogLevel::Severe),
+                 QStringList{QStringLiteral("Frame of 67108865 bytes from zpcld exceeds the limit, closing the connection")});
+        QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 1);
+    }
+
+    // A peer that accepts and closes at once: three quick attempts, then the
+    // reconnect wait (an hour here) before each new one.
+    void peerClosingAtOnceMakesTheLoopWait()
+    {
+        LogCapture log;
+        LinkFixture f(std::chrono::hours(1));
+        QTcpServer closer;
+        QVERIFY(closer.listen(QHostAddress::LocalHost));
+        int accepted = 0;
+        QObject::connect(&closer, &QTcpServer::newConnection, &closer, [&] {
+            while (QTcpSocket *peer = closer.nextPendingConnection()) {
+                ++accepted;
+                peer->close();
+                peer->deleteLater();
+            }
+        });
+        f.configuration.configuration.kioskPort = closer.serverPort();
+        f.api->init();
+        const QString waiting = QStringLiteral("3 connections in a row ended without a message, retrying in 3 seconds");
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Warning, waiting) == 1, 5000);
+        QCOMPARE(accepted, 3);
+        QCOMPARE(log.count(LogLevel::Info, "Connected to zpcld"), 3);
+        test::waitFor(f.api->disconnectFromZpcld(), 5000);
+        QCOMPARE(accepted, 3);
+    }
+
+    void resetIsLoggedAsAReadFailure()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setState(stateJson({}));
+        f.api->init();
+        test::waitFor(f.api->waitForZpcldConnection());
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        f.sim.resetConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
+        QCOMPARE(log.messages(LogLevel::Severe), QStringList{QStringLiteral("Failed to read message from zpcld")});
+        QVERIFY(log.containsText(QStringLiteral("Connection reset by peer")));
+        // A plain close is no failure.
+        log.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        f.sim.closeConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting") == 1, 5000);
+        QVERIFY(log.messages(LogLevel::Severe).isEmpty());
+    }
+
+    // The gate and the connection wait of a run that a user switch replaces
+    // end as cancelled instead of waiting for ever.
+    void waitsOfAReplacedRunEnd()
+    {
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        const OneShot<QList<FilesetModel>> read = toOneShot(f.api->getFilesetsList(nullptr));
+        const Completion connection = toCompletion(f.api->waitForZpcldConnection());
+        f.sim.setState(stateJson({filesetJson(5, "INSTALLED")}));
+        f.sim.setPushStateOnConnect(true);
+        f.fastUserSwitch.call("deactivate");
+        f.fastUserSwitch.call("activate");
+        QTRY_VERIFY_WITH_TIMEOUT(read.isCompleted() && connection.isCompleted(), 5000);
+        for (const std::exception_ptr &error : {read.error(), connection.error()}) {
+            QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(error));
+        }
+        // The new run has a gate of its own.
+        QCOMPARE(test::waitFor(f.api->getFilesetsList(nullptr)).size(), 1);
+    }
+
+    // Three undecodable states in a row fail the catalogue reads (the first
+    // two only drop their message); a readable state ends that.
+    void undecodableStatesFailTheReads()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setState(stateJson({filesetJson(1, "INSTALLED")}));
+        f.api->init();
+        test::waitFor(f.api->waitForZpcldConnection());
+        const QJsonObject bad{{"msgType", "controllerState"}, {"controllerState", QJsonObject{{"fileset", "none"}}}};
+        QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+        for (int i = 1; i <= 2; ++i) {
+            f.sim.sendMessage(bad);
+            QTRY_COMPARE(log.count(LogLevel::Severe, "Failed to decode message from zpcld, discarding it"), i);
+            QCOMPARE(failureOf(f.api->getFilesetsList(nullptr)), QString());
+        }
+        QVERIFY(updates.isEmpty());
+        f.sim.sendMessage(bad);
+        QTRY_COMPARE(updates.size(), 1);
+        QCOMPARE(updates.first().at(0).value<ServerUpdate>(), ServerUpdate::appList);
+        QCOMPARE(failureOf(f.api->getFilesetsList(nullptr)), QStringLiteral("ServerApiException"));
+        QCOMPARE(failureOf(f.api->getFilesetDetails(1, nullptr)), QStringLiteral("ServerApiException"));
+        f.sim.pushControllerState();
+        QTRY_COMPARE(updates.size(), 2);
+        QCOMPARE(failureOf(f.api->getFilesetsList(nullptr)), QString());
+    }
+
+    // Before any readable state the gate waits; the third undecodable state
+    // ends that wait with the failure.
+    void undecodableStatesEndAWaitingRead()
+    {
+        LinkFixture f;
+        f.sim.setPushStateOnConnect(false);
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        const OneShot<QList<FilesetModel>> read = toOneShot(f.api->getFilesetsList(nullptr));
+        for (int i = 0; i < 3; ++i) {
+            f.sim.sendMessage({{"msgType", "controllerState"}, {"controllerState", QJsonObject{{"profiles", 1}}}});
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(read.isCompleted(), 5000);
+        QVERIFY_THROWS_EXCEPTION(ServerApiException, std::rethrow_exception(read.error()));
     }
 
     void tvSessionOpensOnlyWebAddresses_data()

@@ -437,7 +437,36 @@ private slots:
         status.remove("platform");
         f.sim.setClientStatus(status);
         connectWithState(f, stateJson({}));
-        QCOMPARE(failureOf(f.api->getDesktopGeneralInformation(nullptr)), QStringLiteral("other: JsonTypeError"));
+        QCOMPARE(failureOf(f.api->getDesktopGeneralInformation(nullptr)), QStringLiteral("ServerApiInvalidDataException"));
+    }
+
+    // A screen keeps one token for its whole life: reading through it must
+    // not leave a callback on the token per read.
+    void lifelongTokenDoesNotGrow()
+    {
+        LinkFixture f;
+        connectWithState(f, stateJson({filesetJson(1, "INSTALLED"), filesetJson(2, "NOT_INSTALLED")}));
+        const CancelTokenPtr token = f.api->newCancelToken();
+        int read = 0;
+        for (int i = 0; i < 10000; ++i) {
+            read += int(test::waitFor(f.api->getFilesetsList(token)).size());
+        }
+        QCOMPARE(read, 20000);
+        QCOMPARE(token->throwWhenCancelled().waiterCount(), std::size_t(0));
+    }
+
+    // A question still waiting when the link goes ends at once as cancelled,
+    // not by its time-out.
+    void questionEndsWhenTheLinkGoes()
+    {
+        LinkFixture f;
+        connectWithState(f, stateJson({}));
+        f.sim.withholdAnswers("get_general_information");
+        const OneShot<InformationScreenModel> answer = toOneShot(f.api->getGeneralInformation(nullptr));
+        QVERIFY(f.sim.waitForReceived("httpGetReq"));
+        f.api.reset();
+        QTRY_VERIFY(answer.isCompleted());
+        QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(answer.error()));
     }
 
     void notificationsAndAcknowledgement()

@@ -37,6 +37,8 @@ private slots:
     void trayHiddenForEnrolledDeviceWithoutFilesets();
     void failedInvitationCheckIsLoggedAndTimerGoesOn_data();
     void failedInvitationCheckIsLoggedAndTimerGoesOn();
+    void unreadableRecordKeepsTheGrid();
+    void undecodableStatesShowTheFailurePanel();
 };
 
 void TestDesktopHomeState::listAppearsSortedWithTree()
@@ -304,6 +306,45 @@ void TestDesktopHomeState::failedInvitationCheckIsLoggedAndTimerGoesOn()
     QCOMPARE(hooks.showWhenHidden.last(), false);
     QVERIFY(log.count(LogLevel::Warning, QStringLiteral("Failed to fetch purchased-app invitations: Timeout")) >= 3);
     QTRY_COMPARE(f.home.failedToLoad(), failurePanel);
+}
+
+
+// An icon text that is not Base64 fails the read as invalid data: the grid
+// on show stays, with one line in the log.
+void TestDesktopHomeState::unreadableRecordKeepsTheGrid()
+{
+    LogCapture log(QStringLiteral("[Desktop Home Screen] "));
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QJsonObject info = f.link.sim.fileset(2).value(QStringLiteral("kioskInfo")).toObject();
+    info.insert(QStringLiteral("iconData"), QStringLiteral("%%% not an icon %%%"));
+    QVERIFY(f.link.sim.setFilesetValue(2, QStringLiteral("kioskInfo"), info));
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(log.messages(LogLevel::Warning).size(), 1);
+    QTRY_VERIFY(!f.home.loading());
+    QCOMPARE(f.home.itemCount(), 4);
+    QVERIFY(!f.home.failedToLoad());
+    const QStringList warnings = log.messages(LogLevel::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.first().startsWith(QStringLiteral("Failed to read the filesets: ServerApiException: ")));
+    QVERIFY(log.messages(LogLevel::Severe).isEmpty());
+}
+
+// Controller states that cannot be decoded: the first two leave the grid,
+// the third shows the failure panel, a readable one brings the grid back.
+void TestDesktopHomeState::undecodableStatesShowTheFailurePanel()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    const QJsonObject bad{{"msgType", "controllerState"}, {"controllerState", QJsonObject{{"fileset", 3}}}};
+    f.link.sim.sendMessage(bad);
+    f.link.sim.sendMessage(bad);
+    f.link.sim.sendMessage(bad);
+    QTRY_VERIFY(f.home.failedToLoad());
+    QVERIFY(!f.home.loading());
+    f.link.sim.pushControllerState();
+    QTRY_VERIFY(!f.home.failedToLoad() && !f.home.loading());
+    QCOMPARE(f.home.itemCount(), 4);
 }
 
 QTEST_MAIN(TestDesktopHomeState)

@@ -97,7 +97,7 @@ private slots:
             if (decoded) {
                 QCOMPARE(*bytes, QByteArray("hello"));
             }
-        } catch (const JsonTypeError &) {
+        } catch (const ServerApiInvalidDataException &) {
             QVERIFY(fails);
         }
     }
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(model.organizationName, QStringLiteral("Acme"));
         QVERIFY(!model.isEmpty());
         QVERIFY(InformationScreenModel::fromJson({}).isEmpty());
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, InformationScreenModel::fromJson({{"organization_email", 5}}));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, InformationScreenModel::fromJson({{"organization_email", 5}}));
         const auto verified = InformationScreenModel::fromJson({{"last_verified", "2024-03-01T08:00:00Z"}});
         QCOMPARE(verified.lastVerified->toUTC(), QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC));
     }
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(model.welcomeName, QStringLiteral("Dana"));
         QCOMPARE(model.invitations, (QList<VppOrganization>{{"A", "https://a.test"}}));
         QCOMPARE(model.retired, (QList<VppOrganization>{{"C", ""}}));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, VppInvitesModel::fromJson({{"users", QJsonArray{}}}));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, VppInvitesModel::fromJson({{"users", QJsonArray{}}}));
         QVERIFY(VppInvitesModel::empty().invitations.isEmpty());
     }
 
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}}), QStringLiteral("15.2.3"));
         QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}, {"revision", 77}}), QStringLiteral("15.2.3 (Rev. 77)"));
         QCOMPARE(ZpcldServerApi::getVersion({{"versionNumber", version}, {"revision", "b9"}}), QStringLiteral("15.2.3 (Rev. b9)"));
-        QVERIFY_THROWS_EXCEPTION(JsonTypeError, ZpcldServerApi::getVersion({{"versionNumber", "1"}}));
+        QVERIFY_THROWS_EXCEPTION(ServerApiInvalidDataException, ZpcldServerApi::getVersion({{"versionNumber", "1"}}));
         QCOMPARE(ZpcldServerApi::getLastConnected({{"lastSuccessfulConnection", 0}}), std::nullopt);
         QCOMPARE(ZpcldServerApi::getLastConnected({}), std::nullopt);
         QCOMPARE(ZpcldServerApi::getLastConnected({{"lastSuccessfulConnection", 60}})->toUTC(),

@@ -146,6 +146,36 @@ private slots:
         QVERIFY(!state.failed());
     }
 
+    // A record whose texts cannot be read ends in the failure panel, not in
+    // a progress indicator for ever.
+    void detailsUnreadableRecordShowsTheFailurePanel_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("release date") << QStringLiteral("releaseDate") << QStringLiteral("last Tuesday");
+        QTest::newRow("icon") << QStringLiteral("iconData") << QStringLiteral("%%% not an icon %%%");
+    }
+    void detailsUnreadableRecordShowsTheFailurePanel()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        ScreenFixture f;
+        QJsonObject info = f.link.sim.fileset(1101).value(QStringLiteral("kioskInfo")).toObject();
+        info.insert(key, value);
+        QVERIFY(f.link.sim.setFilesetValue(1101, QStringLiteral("kioskInfo"), info));
+        f.pushState();
+        DesktopFilesetDetailsScreenState state;
+        state.setServices(&f.services);
+        state.setFilesetRevisionId(1101);
+        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
+        state.start();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(state.failed());
+        QVERIFY(!state.loading());
+        QVERIFY(!state.hasDetails());
+        QCOMPARE(f.navigator.depth(), 2);
+    }
+
     void detailsReinstallAndLinks()
     {
         ScreenFixture f;

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 SimClientConnection::SimClientConnection(QTcpSocket *socket, int id, QObject *parent)
     : QObject(parent), m_socket(socket), m_id(id)
 {
@@ -43,6 +45,14 @@ void SimClientConnection::abort()
         m_closedEmitted = true;
         emit closed();
     }
+}
+
+void SimClientConnection::reset()
+{
+    // A zero linger time makes the close send a reset.
+    const linger immediately{1, 0};
+    ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+    abort();
 }
 
 void SimClientConnection::close()

@@ -23,6 +23,8 @@ public:
     void sendRaw(const QByteArray &bytes);
     // Resets the connection at once, without a graceful close.
     void abort();
+    // Ends the connection with a TCP reset instead of a close.
+    void reset();
     // Flushes what is queued, then closes.
     void close();
 

@@ -790,6 +790,15 @@ void ZpcldSimulator::dropConnection()
     }
 }
 
+void ZpcldSimulator::resetConnection()
+{
+    const auto connections = m_connections;
+    for (const QPointer<SimClientConnection> &connection : connections) {
+        if (connection)
+            connection->reset();
+    }
+}
+
 void ZpcldSimulator::closeConnection()
 {
     const auto connections = m_connections;

@@ -123,6 +123,8 @@ public:
 
     // Faults. Messages and bytes go to every connected kiosk.
     void dropConnection();
+    // Ends every connection with a TCP reset, like a daemon that crashed.
+    void resetConnection();
     void closeConnection();
     void sendMessage(const QJsonObject &envelope);
     void sendRaw(const QByteArray &bytes);

@@ -26,7 +26,7 @@ std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &ic
     if (it == m_entries.end()) {
         auto decoded = QByteArray::fromBase64Encoding(iconText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
-            throw JsonTypeError(QStringLiteral("iconData is neither an image URL nor Base64 data"));
+            throw ServerApiInvalidDataException(QStringLiteral("iconData is neither an image URL nor Base64 data"));
         }
         ++m_decodeCount;
         it = m_entries.insert(key, {std::move(*decoded), m_pass});

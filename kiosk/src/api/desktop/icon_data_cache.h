@@ -24,7 +24,7 @@ size_t qHash(const IconText &key, size_t seed = 0) noexcept;
 class IconDataCache {
 public:
     // None for no icon or an image URL ("^https?://", case-sensitive); the
-    // decoded bytes otherwise. Text that is not Base64 fails with JsonTypeError.
+    // decoded bytes otherwise. Text that is not Base64 fails with ServerApiInvalidDataException.
     std::optional<QByteArray> decode(const std::optional<QString> &iconText);
 
     void beginPass();

@@ -1,6 +1,6 @@
 #include "api/desktop/json_reader.h"
 
-#include <cmath>
+#include <limits>
 
 namespace json {
 
@@ -18,7 +18,7 @@ bool isAbsent(const QJsonValue &value)
 
 [[noreturn]] void throwMissing(const char *key)
 {
-    throw JsonTypeError(QStringLiteral("missing required member \"%1\"").arg(QLatin1String(key)));
+    throw ServerApiInvalidDataException(QStringLiteral("missing required member \"%1\"").arg(QLatin1String(key)));
 }
 
 qint64 toInteger(const QJsonValue &value, const char *key)
@@ -26,18 +26,21 @@ qint64 toInteger(const QJsonValue &value, const char *key)
     if (!value.isDouble()) {
         throwWrongKind(key, "an integer");
     }
-    const double number = value.toDouble();
-    if (std::trunc(number) != number) {
-        throwWrongKind(key, "an integer");
+    // toInteger() gives the fallback for a fraction and for a number beyond
+    // 64 bits; the fallback itself stands only for -2^63.
+    constexpr qint64 outOfRange = std::numeric_limits<qint64>::min();
+    const qint64 integer = value.toInteger(outOfRange);
+    if (integer == outOfRange && value.toDouble() != double(outOfRange)) {
+        throwWrongKind(key, "a 64-bit integer");
     }
-    return value.toInteger(qint64(number));
+    return integer;
 }
 
 } // namespace
 
 void throwWrongKind(const char *key, const char *expected)
 {
-    throw JsonTypeError(QStringLiteral("member \"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected)));
+    throw ServerApiInvalidDataException(QStringLiteral("member \"%1\" is not %2").arg(QLatin1String(key), QLatin1String(expected)));
 }
 
 std::optional<qint64> optionalInt(const QJsonObject &object, const char *key)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/kiosk_exception.h"
+#include "api/desktop/server_api_exception.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,16 +10,10 @@
 #include <functional>
 #include <optional>
 
-// A JSON member of the wrong kind, or a required member that is missing.
-class JsonTypeError : public KioskException {
-public:
-    using KioskException::KioskException;
-    QString typeName() const override { return QStringLiteral("JsonTypeError"); }
-};
-
 // Typed reads of object members. "optional" reads give none for an absent
-// or null member; every read fails with JsonTypeError on a value of the
-// wrong JSON kind.
+// or null member; every read fails with ServerApiInvalidDataException on a
+// value of the wrong JSON kind, and an integer read also on a number that
+// is not a whole number within 64 bits.
 namespace json {
 
 std::optional<qint64> optionalInt(const QJsonObject &object, const char *key);

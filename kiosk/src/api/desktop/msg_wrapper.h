@@ -29,7 +29,7 @@ struct MsgWrapper {
     std::optional<HttpGetResponse> httpGetResp;
     std::optional<StartTvSessionRequest> startTvSessionReq;
 
-    // Fails with JsonTypeError when "msgType" is missing or not a string, or
+    // Fails with ServerApiInvalidDataException when "msgType" is missing or not a string, or
     // when a payload key holds a value its record cannot be read from.
     static MsgWrapper fromJson(const QJsonObject &object);
 

@@ -8,27 +8,49 @@
 
 #include <chrono>
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 #include <vector>
+
+using OneShotCallbackId = std::uint64_t;
 
 // A one-shot completion signal: completed once, with a value or an error.
 // Copies share the same signal. Waiting coroutines resume from the event
 // loop after the completing call has returned, never inside it.
 template <typename T>
 class OneShot {
+    using Callback = std::function<void(const OneShot &)>;
     struct State {
         bool completed = false;
         std::optional<T> value;
         std::exception_ptr error;
-        std::vector<std::function<void(const OneShot &)>> callbacks;
+        std::vector<std::pair<OneShotCallbackId, Callback>> callbacks;
+        OneShotCallbackId lastId = 0;
     };
 
 public:
+    // Refers to a signal without keeping it alive.
+    class WeakRef {
+    public:
+        // Drops a callback that has not run yet.
+        void forget(OneShotCallbackId id) const
+        {
+            if (const auto state = m_state.lock()) {
+                OneShot::forget(*state, id);
+            }
+        }
+
+    private:
+        friend class OneShot;
+        std::weak_ptr<State> m_state;
+    };
+
     OneShot()
         : m_state(std::make_shared<State>())
     {
@@ -69,13 +91,25 @@ public:
     // Runs the callback once completed (at once if already completed) and
     // hands it this signal, so that the callback need not hold it: a signal
     // that never completes must not be kept alive by its own callbacks.
-    void whenCompleted(std::function<void(const OneShot &)> callback) const
+    // The id lets a waiter that gives up drop its callback (0: it has run).
+    OneShotCallbackId whenCompleted(Callback callback) const
     {
         if (m_state->completed) {
             callback(*this);
-        } else {
-            m_state->callbacks.push_back(std::move(callback));
+            return 0;
         }
+        return add(std::move(callback));
+    }
+
+    void forget(OneShotCallbackId id) const { forget(*m_state, id); }
+    // Callbacks waiting for the completion.
+    std::size_t waiterCount() const { return m_state->callbacks.size(); }
+
+    WeakRef weakRef() const
+    {
+        WeakRef ref;
+        ref.m_state = m_state;
+        return ref;
     }
 
     struct Awaiter {
@@ -84,7 +118,7 @@ public:
         bool await_ready() const noexcept { return state->completed; }
         void await_suspend(std::coroutine_handle<> waiter)
         {
-            state->callbacks.push_back([waiter](const OneShot &) {
+            state->callbacks.emplace_back(++state->lastId, [waiter](const OneShot &) {
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
             });
@@ -101,12 +135,24 @@ public:
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
 private:
+    OneShotCallbackId add(Callback callback) const
+    {
+        const OneShotCallbackId id = ++m_state->lastId;
+        m_state->callbacks.emplace_back(id, std::move(callback));
+        return id;
+    }
+
+    static void forget(State &state, OneShotCallbackId id)
+    {
+        std::erase_if(state.callbacks, [id](const auto &entry) { return entry.first == id; });
+    }
+
     void finish() const
     {
         m_state->completed = true;
         auto callbacks = std::move(m_state->callbacks);
         m_state->callbacks.clear();
-        for (auto &callback : callbacks) {
+        for (auto &[id, callback] : callbacks) {
             callback(*this);
         }
     }
@@ -159,12 +205,22 @@ inline Completion toCompletion(QCoro::Task<> task)
 
 // The first of two waits: completes as `value` does, unless `failure`
 // completes first, in which case it fails with `failure`'s error.
+// The side that ends first drops the other's callback: a lifelong signal
+// (a screen's cancel token) must not collect one callback per wait.
 template <typename T>
 OneShot<T> firstOf(OneShot<T> value, Completion failure)
 {
     OneShot<T> result;
-    value.whenCompleted([result](const OneShot<T> &source) { result.completeFrom(source); });
-    failure.whenCompleted([result](const Completion &source) {
+    auto ids = std::make_shared<std::pair<OneShotCallbackId, OneShotCallbackId>>();
+    ids->first = value.whenCompleted([result, ids, other = failure.weakRef()](const OneShot<T> &source) {
+        other.forget(ids->second);
+        result.completeFrom(source);
+    });
+    if (result.isCompleted()) {
+        return result;
+    }
+    ids->second = failure.whenCompleted([result, ids, other = value.weakRef()](const Completion &source) {
+        other.forget(ids->first);
         result.fail(source.hasError() ? source.error()
                                       : std::make_exception_ptr(std::runtime_error("wait abandoned")));
     });

@@ -20,6 +20,14 @@ PendingRequests::PendingRequests(std::chrono::milliseconds timeout)
 {
 }
 
+PendingRequests::~PendingRequests()
+{
+    const auto gone = std::make_exception_ptr(ServerApiCancelledException());
+    for (const Request &request : *m_requests) {
+        request.answer.fail(gone);
+    }
+}
+
 qint64 PendingRequests::newRequest()
 {
     const qint64 id = nextRequestId();
@@ -68,5 +76,5 @@ QCoro::Task<ResponseRecord> PendingRequests::waitForAnyResponse(std::shared_ptr<
 
 void throwUnexpectedResponseKind()
 {
-    throw JsonTypeError(QStringLiteral("answer of an unexpected kind"));
+    throw ServerApiInvalidDataException(QStringLiteral("answer of an unexpected kind"));
 }

@@ -17,13 +17,18 @@ using ResponseRecord = std::variant<HttpGetResponse, ClientStatusResponse, GetUs
 class PendingRequests {
 public:
     explicit PendingRequests(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Waits still pending end with ServerApiCancelledException: nobody
+    // would answer them any more.
+    ~PendingRequests();
+    PendingRequests(const PendingRequests &) = delete;
+    PendingRequests &operator=(const PendingRequests &) = delete;
 
     // A new entry with the next id of the process-wide counter.
     qint64 newRequest();
 
     // Waits for the entry's answer, at most the time-out; fails with
     // ServerApiTimeoutException, with RequestNotFoundException for an
-    // unknown id, and with JsonTypeError for an answer of another kind.
+    // unknown id, and with ServerApiInvalidDataException for an answer of another kind.
     // The entry is removed in every outcome.
     template <typename R>
     QCoro::Task<R> waitForResponse(qint64 id);

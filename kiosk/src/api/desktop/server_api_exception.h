@@ -39,6 +39,15 @@ public:
     QString kindName() const override { return QStringLiteral("ServerApiCancelledException"); }
 };
 
+// What the daemon sent cannot be read: a member of the wrong JSON kind, a
+// missing required member, an integer beyond 64 bits, a text that is not
+// what its field holds (a date, Base64 data, JSON).
+class ServerApiInvalidDataException : public ServerApiException {
+public:
+    using ServerApiException::ServerApiException;
+    QString kindName() const override { return QStringLiteral("ServerApiInvalidDataException"); }
+};
+
 class ServerApiDeviceLockedException : public ServerApiException {
 public:
     QString kindName() const override { return QStringLiteral("ServerApiDeviceLockedException"); }

@@ -2,15 +2,16 @@
 
 #include "utils/logging/logging.h"
 
-ZpcldKioskMessageParserSink::ZpcldKioskMessageParserSink(MessageParserOutput &output)
+ZpcldKioskMessageParserSink::ZpcldKioskMessageParserSink(MessageParserOutput &output, qint32 maxPayloadLength)
     : m_output(output)
     , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
+    , m_maxPayloadLength(maxPayloadLength)
 {
 }
 
 void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
 {
-    if (m_broken) {
+    if (isBroken()) {
         return;
     }
     m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
@@ -42,10 +43,14 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
                 m_log.v(QStringLiteral("received header"));
                 const qint32 length = m_parser.parseHeader(rest.first(ZpcldKioskMessageParser::headerSize));
                 if (length < 0) {
-                    m_broken = true;
+                    breakStream(Fault::negativeLength, length);
                     const QString message = QStringLiteral("Invalid payload length: ") + QString::number(length);
                     m_log.e(QStringLiteral("Failed to parse message: InvalidMessage: ") + message);
                     m_output.addError(InvalidMessage(message));
+                    return;
+                }
+                if (length > m_maxPayloadLength) {
+                    breakStream(Fault::tooLong, length);
                     return;
                 }
                 m_payloadLength = length;
@@ -76,6 +81,13 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
             return;
         }
     }
+}
+
+void ZpcldKioskMessageParserSink::breakStream(Fault fault, qint32 length)
+{
+    m_fault = fault;
+    m_faultLength = length;
+    m_buffer.clear();
 }
 
 void ZpcldKioskMessageParserSink::addError(const QString &error)

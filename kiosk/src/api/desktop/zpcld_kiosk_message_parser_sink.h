@@ -11,27 +11,39 @@
 // Cuts the byte stream of one connection into frames and decodes them.
 // All frames found in a chunk are decoded in one pass over one contiguous
 // copy of the buffered bytes. A frame whose payload is not a JSON object is
-// skipped by its known length. A negative length cannot be resynchronised:
-// the sink reports it, drops its bytes and ignores all further input.
+// skipped by its known length. A negative length cannot be resynchronised,
+// and a frame longer than the limit is not buffered: either way the sink
+// drops its bytes and ignores all further input.
 class ZpcldKioskMessageParserSink : public MessageParserSink {
 public:
-    explicit ZpcldKioskMessageParserSink(MessageParserOutput &output);
+    static constexpr qint32 defaultMaxPayloadLength = 64 * 1024 * 1024;
+
+    enum class Fault { none, negativeLength, tooLong };
+
+    explicit ZpcldKioskMessageParserSink(MessageParserOutput &output,
+                                         qint32 maxPayloadLength = defaultMaxPayloadLength);
 
     void add(QByteArrayView chunk) override;
     void addError(const QString &error) override;
     void close() override;
 
-    // True once the stream held a length that cannot be read.
-    bool isBroken() const { return m_broken; }
+    // True once the stream held a length that cannot be read or is too long.
+    bool isBroken() const { return m_fault != Fault::none; }
+    Fault fault() const { return m_fault; }
+    // The payload length of the frame that broke the stream.
+    qint32 faultLength() const { return m_faultLength; }
     qsizetype bufferedBytes() const { return m_buffer.size(); }
 
 private:
     void parseBuffered(const QByteArray &bytes);
+    void breakStream(Fault fault, qint32 length);
 
     MessageParserOutput &m_output;
     ZpcldKioskMessageParser m_parser;
     QByteArray m_buffer;
     std::optional<qint32> m_payloadLength;
     PrefixLogger m_log;
-    bool m_broken = false;
+    qint32 m_maxPayloadLength;
+    Fault m_fault = Fault::none;
+    qint32 m_faultLength = 0;
 };

@@ -2,5 +2,5 @@
 
 std::unique_ptr<ZpcldKioskMessageParserSink> ZpcldKioskMessageTransformer::bind(MessageParserOutput &output) const
 {
-    return std::make_unique<ZpcldKioskMessageParserSink>(output);
+    return std::make_unique<ZpcldKioskMessageParserSink>(output, m_maxPayloadLength);
 }

@@ -8,5 +8,14 @@
 // gets a sink of its own, with an empty buffer.
 class ZpcldKioskMessageTransformer {
 public:
+    explicit ZpcldKioskMessageTransformer(
+        qint32 maxPayloadLength = ZpcldKioskMessageParserSink::defaultMaxPayloadLength)
+        : m_maxPayloadLength(maxPayloadLength)
+    {
+    }
+
     std::unique_ptr<ZpcldKioskMessageParserSink> bind(MessageParserOutput &output) const;
+
+private:
+    qint32 m_maxPayloadLength;
 };

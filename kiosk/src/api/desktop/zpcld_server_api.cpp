@@ -1,5 +1,7 @@
 #include "api/desktop/zpcld_server_api.h"
 
+#include "api/desktop/connection_reset_probe.h"
+#include "api/desktop/server_api_exception.h"
 #include "api/desktop/socket_waits.h"
 #include "api/desktop/zpcld_api_cancel_token.h"
 #include "api/desktop/zpcld_kiosk_message_transformer.h"
@@ -61,6 +63,8 @@ ZpcldServerApi::~ZpcldServerApi()
 {
     m_services.fastUserSwitch.setMethodCallHandler({});
     requestStop();
+    // Nobody would end a wait on the gate after this.
+    m_stateReceived.fail(std::make_exception_ptr(ServerApiCancelledException()));
 }
 
 void ZpcldServerApi::init()
@@ -153,7 +157,13 @@ QCoro::Task<> ZpcldServerApi::runConnectionLoop(Completion ended)
 QCoro::Task<> ZpcldServerApi::connectionPasses()
 {
     QPointer<ZpcldServerApi> self(this);
-    m_stateReceived = Completion();
+    if (m_runStarted) {
+        // Waits on an earlier run's gate end here: that run will not end them.
+        // The first run takes over the gate made at construction.
+        m_stateReceived.fail(std::make_exception_ptr(ServerApiCancelledException()));
+        m_stateReceived = Completion();
+    }
+    m_runStarted = true;
     while (!m_stopRequested) {
         const ZpcldAppConfiguration configuration = co_await getConfiguration();
         if (!self) {
@@ -193,12 +203,15 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
         }
         m_socket = socket;
         m_socketConnected = true;
+        // What Qt buffers between two reads stays small; the frame limit
+        // bounds the rest.
+        socket->setReadBufferSize(readBufferSize);
         sendUsernameToZpcld();
         emit onUpdate(ServerUpdate::appList);
         emit onUpdate(ServerUpdate::userNotifications);
         m_log.i(QStringLiteral("Connected to zpcld"));
 
-        co_await readMessages(socket);
+        const bool messageReceived = co_await readMessages(socket);
         if (!self) {
             co_return;
         }
@@ -206,6 +219,16 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
         if (socket && socket != m_socket) {
             // Aborted and let go by destroyZpcldSocket: ours to dispose of.
             socket->deleteLater();
+        }
+        m_connectionsWithoutMessage = messageReceived ? 0 : m_connectionsWithoutMessage + 1;
+        if (m_connectionsWithoutMessage >= connectionsBeforeWaiting && !m_stopRequested) {
+            // A peer that accepts and closes at once must not make the loop spin.
+            m_log.w(QString::number(m_connectionsWithoutMessage)
+                    + QStringLiteral(" connections in a row ended without a message, retrying in 3 seconds"));
+            co_await waitBeforeReconnecting();
+            if (!self) {
+                co_return;
+            }
         }
     }
     if (m_socket) {
@@ -225,11 +248,13 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
     }
 }
 
-QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
+QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
 {
     QPointer<ZpcldServerApi> self(this);
     DecodedFrames frames;
-    const auto sink = ZpcldKioskMessageTransformer().bind(frames);
+    const auto sink = ZpcldKioskMessageTransformer(m_settings.maxFrameLength).bind(frames);
+    const ConnectionResetProbe resetProbe(socket->socketDescriptor());
+    bool messageReceived = false;
     while (socket) {
         if (socket->bytesAvailable() == 0) {
             if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -237,16 +262,13 @@ QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
             }
             const bool readable = co_await readyOrClosed(socket, &QIODevice::readyRead);
             if (!self) {
-                co_return;
+                co_return false;
             }
             if (!socket) {
                 break;
             }
             if (!readable && socket->bytesAvailable() == 0) {
-                const auto error = socket->error();
-                if (error != QAbstractSocket::RemoteHostClosedError && error != QAbstractSocket::UnknownSocketError) {
-                    m_log.e(QStringLiteral("Failed to read message from zpcld"), socketError(socket->errorString()));
-                }
+                logReadFailure(*socket, resetProbe);
                 break;
             }
         }
@@ -255,24 +277,24 @@ QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
         sink->add(chunk);
         for (auto &frame : frames.take()) {
             if (auto *object = std::get_if<QJsonObject>(&frame)) {
+                messageReceived = true;
                 emit frameReceived(readAt);
                 if (!self) {
-                    co_return;
+                    co_return false;
                 }
-                try {
-                    // The records keep what is needed: the parsed document
-                    // (as large as the frame) goes before the handling.
-                    const MsgWrapper envelope = MsgWrapper::fromJson(std::exchange(*object, QJsonObject()));
-                    dispatch(envelope);
-                } catch (const std::exception &error) {
-                    // One bad message must not silence the link: drop it, go on.
-                    m_log.e(QStringLiteral("Failed to decode message from zpcld, discarding it"), error);
-                }
+                // The records keep what is needed: the parsed document (as
+                // large as the frame) goes before the handling.
+                handleMessage(std::exchange(*object, QJsonObject()));
             }
             if (m_stopRequested) {
                 sink->close();
-                co_return;
+                co_return messageReceived;
             }
+        }
+        if (sink->fault() == ZpcldKioskMessageParserSink::Fault::tooLong) {
+            m_log.e(QStringLiteral("Frame of ") + QString::number(sink->faultLength())
+                    + QStringLiteral(" bytes from zpcld exceeds the limit, closing the connection"));
+            break;
         }
         if (sink->isBroken()) {
             m_log.e(QStringLiteral("Unreadable frame from zpcld, closing the connection"));
@@ -280,6 +302,37 @@ QCoro::Task<> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
         }
     }
     sink->close();
+    co_return messageReceived;
+}
+
+void ZpcldServerApi::logReadFailure(const QTcpSocket &socket, const ConnectionResetProbe &resetProbe)
+{
+    const auto error = socket.error();
+    const bool closedByPeer = error == QAbstractSocket::RemoteHostClosedError;
+    if (closedByPeer && resetProbe.wasReset()) {
+        m_log.e(QStringLiteral("Failed to read message from zpcld"),
+                socketError(QStringLiteral("Connection reset by peer")));
+    } else if (!closedByPeer && error != QAbstractSocket::UnknownSocketError) {
+        m_log.e(QStringLiteral("Failed to read message from zpcld"), socketError(socket.errorString()));
+    }
+}
+
+void ZpcldServerApi::handleMessage(QJsonObject object)
+{
+    const bool isState = object.value(QLatin1String("msgType")) == QLatin1String("controllerState");
+    bool decoded = false;
+    try {
+        const MsgWrapper envelope = MsgWrapper::fromJson(object);
+        decoded = true;
+        object = QJsonObject();
+        dispatch(envelope);
+    } catch (const std::exception &error) {
+        // One bad message must not silence the link: drop it, go on.
+        m_log.e(QStringLiteral("Failed to decode message from zpcld, discarding it"), error);
+        if (isState && !decoded) {
+            undecodableStateReceived();
+        }
+    }
 }
 
 void ZpcldServerApi::cleanUpConnection()

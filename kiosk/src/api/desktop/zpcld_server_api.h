@@ -4,6 +4,7 @@
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/one_shot.h"
 #include "api/desktop/pending_requests.h"
+#include "api/desktop/server_api_exception.h"
 #include "api/desktop/server_api.h"
 #include "api/desktop/zpcld_server_api_settings.h"
 #include "models/fileset_installation_status_model.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class ConnectionResetProbe;
 class FastUserSwitchChannel;
 class IpAddressFinder;
 class KioskPlatformService;
@@ -106,10 +108,19 @@ signals:
 private:
     enum class FilesetAction { install, uninstall, reinstall };
 
+    static constexpr qint64 readBufferSize = 1024 * 1024;
+    static constexpr int connectionsBeforeWaiting = 3;
+    static constexpr int undecodableStatesBeforeFailing = 3;
+
     Completion startConnectionLoop();
     QCoro::Task<> runConnectionLoop(Completion ended);
     QCoro::Task<> connectionPasses();
-    QCoro::Task<> readMessages(QPointer<QTcpSocket> socket);
+    // True when at least one whole message came before the stream ended.
+    QCoro::Task<bool> readMessages(QPointer<QTcpSocket> socket);
+    void logReadFailure(const QTcpSocket &socket, const ConnectionResetProbe &resetProbe);
+    void handleMessage(QJsonObject object);
+    void undecodableStateReceived();
+    static ServerApiException unreadableStateError();
     void cleanUpConnection();
     // Ends the connection loop at its next step.
     void requestStop();
@@ -149,6 +160,12 @@ private:
     std::optional<ZpcldAppConfiguration> m_cachedConfiguration;
 
     Completion m_stateReceived;
+    bool m_runStarted = false;
+    // Fails the catalogue reads once controller states keep coming that
+    // cannot be decoded; renewed by the next readable state.
+    Completion m_statesUnreadable;
+    int m_undecodableStates = 0;
+    int m_connectionsWithoutMessage = 0;
     std::optional<ControllerState> m_controllerState;
     QHash<qint64, KioskFileset> m_filesets;
     QList<qint64> m_filesetOrder;

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <limits>
+
 // --- Catalogue -------------------------------------------------------------
 
 QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr token)
@@ -285,6 +287,10 @@ std::optional<QDateTime> ZpcldServerApi::getLastConnected(const QJsonObject &cli
     const auto seconds = json::optionalInt(clientStatus, "lastSuccessfulConnection");
     if (!seconds || *seconds == 0) {
         return std::nullopt;
+    }
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 1000;
+    if (*seconds > limit || *seconds < -limit) {
+        throw ServerApiInvalidDataException(QStringLiteral("member \"lastSuccessfulConnection\" is not a time"));
     }
     return QDateTime::fromMSecsSinceEpoch(*seconds * 1000, Qt::UTC).toLocalTime();
 }

@@ -12,6 +12,8 @@ struct ZpcldServerApiSettings {
     QString host = QStringLiteral("localhost");
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
     std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
+    // A longer frame closes the connection instead of being buffered.
+    qint32 maxFrameLength = 64 * 1024 * 1024;
     // The folder of "settings.json"; empty: "custom" beside the executable.
     QString uiSettingsFolder;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };

@@ -83,7 +83,25 @@ void ZpcldServerApi::handleControllerState(const Completion &stateReceived, cons
     if (!stateReceived.isCompleted()) {
         stateReceived.complete({});
     }
+    if (m_statesUnreadable.isCompleted()) {
+        m_statesUnreadable = Completion();
+    }
+    m_undecodableStates = 0;
     emit onUpdate(ServerUpdate::appList);
+}
+
+void ZpcldServerApi::undecodableStateReceived()
+{
+    if (++m_undecodableStates != undecodableStatesBeforeFailing) {
+        return;
+    }
+    m_statesUnreadable.fail(std::make_exception_ptr(unreadableStateError()));
+    emit onUpdate(ServerUpdate::appList);
+}
+
+ServerApiException ZpcldServerApi::unreadableStateError()
+{
+    return ServerApiException(QStringLiteral("the controller states from zpcld cannot be decoded"));
 }
 
 void ZpcldServerApi::updateStatus(const KioskFileset &fileset)
@@ -155,9 +173,13 @@ QCoro::Task<> ZpcldServerApi::awaitableOrCancelled(CancelTokenPtr token, Complet
 QCoro::Task<> ZpcldServerApi::stateReceivedOrCancelled(CancelTokenPtr token)
 {
     QPointer<ZpcldServerApi> self(this);
-    co_await awaitableOrCancelled(token, m_stateReceived);
+    const Completion gate = firstOf(m_stateReceived, m_statesUnreadable);
+    co_await awaitableOrCancelled(token, gate);
     if (!self) {
         throw ServerApiCancelledException();
+    }
+    if (m_undecodableStates >= undecodableStatesBeforeFailing) {
+        throw unreadableStateError();
     }
     if (!m_controllerState || !m_controllerState->enrolled.value_or(false)
         || !m_controllerState->connected.value_or(false)) {

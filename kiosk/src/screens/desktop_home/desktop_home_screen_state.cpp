@@ -246,6 +246,11 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
         if (self) {
             showLockedModal();
         }
+    } catch (const ServerApiInvalidDataException &error) {
+        // One unreadable record must not take away the catalogue on show.
+        if (self) {
+            m_log.w(QStringLiteral("Failed to read the filesets: ") + error.text());
+        }
     } catch (const ServerApiException &error) {
         if (self) {
             m_log.w(QStringLiteral("Failed to fetch the filesets: ") + error.text());
