@@ -1,7 +1,8 @@
 #!/bin/sh
-# Fuzzes the daemon link's frame parser and envelope decoder for a bounded
-# time under AddressSanitizer and UndefinedBehaviorSanitizer (libFuzzer,
-# clang). Not part of the default test run.
+# Fuzzes the daemon link (frame parser, envelope decoder, record readers and
+# writers, view-model conversion, relayed answers) for a bounded time under
+# AddressSanitizer and UndefinedBehaviorSanitizer (libFuzzer, clang). Not
+# part of the default test run.
 #   scripts/fuzz.sh [seconds]     default 60
 set -eu
 cd "$(dirname "$0")/.."
@@ -28,5 +29,10 @@ seed status '{"msgType":"clientStatusResp","clientStatusResp":{"requestId":4,"cl
 seed notes '{"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":5,"notifications":[{"messageId":1,"jsonMessage":"{}"}]}}'
 seed tv '{"msgType":"startTvSessionRequest","startTvSessionReq":{"url":"https://x.test/"}}'
 seed verify '{"msgType":"verifyResp"}'
+seed details '{"msgType":"controllerState","controllerState":{"fileset":[{"filesetRevisionId":2,"status":"NOT_INSTALLED","kioskInfo":{"title":"B","iconData":"iVBORw0KGgo=","releaseDate":"2024-03-01T10:00:00Z","filesetType":"TypeWinget","categoryId":1},"dependencies":[{"filesetRevisionId":1,"version":2}],"update":true,"statusTime":17}],"softRebootDeadline":"9223372036854","forcedRebootDeadline":"-5","shouldReboot":true,"lockedStatus":false,"enrolled":true}}'
+seed info '{"msgType":"httpGetResp","httpGetResp":{"requestId":6,"error":"","body":"{\"organization_name\":\"O\",\"organization_email\":\"a@b\",\"last_verified\":\"2024-01-01T00:00:00Z\",\"mdm_server_host\":\"h\",\"OrganizationPhone\":\"1\",\"users\":[{\"welcome_name\":\"W\",\"invite_url\":\"https://x.test/\",\"expires_at\":\"2024-01-01T00:00:00Z\",\"status\":\"Registered\"}]}"}}'
+seed client '{"msgType":"clientStatusResp","clientStatusResp":{"requestId":7,"clientStatusJson":"{\"versionNumber\":16909056,\"revision\":5,\"lastSuccessfulConnection\":1700000000}"}}'
+seed note '{"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":8,"notifications":[{"messageId":2,"jsonMessage":"{\"title\":\"T\",\"body\":\"B\",\"author\":\"A\",\"url\":\"https://x.test/\",\"url_label\":\"L\",\"expires_at\":\"2030-01-01T00:00:00Z\"}"}]}}'
+seed kiosksent '{"msgType":"installReq","installReq":{"filesets":[{"filesetRevisionId":3,"kioskInfo":{}}]},"uninstallReq":{"filesets":[]},"reinstallReq":{"filesets":[]},"filesetReq":{"logged_in_user_name":"u","has_logged_out":false,"filesets_to_modify":[]},"geoLocationResp":{"error":3,"latitude":1.5},"httpGetReq":{"requestId":1,"kind":"k"},"newUserNotifications":{}}'
 
 ./build/fuzz/kiosk/fuzz/fuzz_zpcld_frames -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 "$corpus"
