@@ -10,6 +10,7 @@ target_sources(kiosk_core PRIVATE
   src/utils/debounce.cpp
   src/utils/problem_messages.cpp
   src/utils/fileset_report.cpp
+  src/utils/message_template.cpp
   src/screens/desktop_home/fileset_categories.cpp
   src/screens/desktop_home/fileset_action_status.cpp
 )
