@@ -27,6 +27,7 @@ Rectangle {
         }
         Text {
             objectName: "noConnectionText"
+            textFormat: Text.PlainText
             width: row.width - 24
             wrapMode: Text.WordWrap
             font.family: banner.appState.theme.fontFamily

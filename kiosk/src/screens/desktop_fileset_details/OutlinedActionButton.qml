@@ -27,6 +27,7 @@ Rectangle {
             source: "image://icon/" + button.icon + "?color=" + encodeURIComponent(button.appState.theme.primary)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font.family: button.appState.theme.fontFamily

@@ -15,12 +15,14 @@ DialogFrame {
     ColumnLayout {
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             text: root.titleText
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.titleMedium
             font.bold: true
         }
         Text {
+            textFormat: Text.PlainText
             Layout.minimumWidth: 480
             Layout.maximumWidth: 560
             wrapMode: Text.WordWrap

@@ -19,6 +19,7 @@ DialogFrame {
                 source: "image://icon/warning--alt?color=" + encodeURIComponent(root.appState.theme.customColors.warningAccent)
             }
             Text {
+                textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Connection Error")
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
@@ -27,6 +28,7 @@ DialogFrame {
         }
         Text {
             objectName: "connectionErrorText"
+            textFormat: Text.PlainText
             Layout.maximumWidth: 432
             wrapMode: Text.WordWrap
             text: root.modalState ? root.modalState.text : ""

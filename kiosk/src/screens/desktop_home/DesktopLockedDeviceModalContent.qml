@@ -23,6 +23,7 @@ DialogFrame {
             }
             Text {
                 objectName: "lockedModalTitle"
+                textFormat: Text.PlainText
                 text: root.missing ? qsTranslate("Kiosk", "Device Missing") : qsTranslate("Kiosk", "Device Locked")
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
@@ -31,6 +32,7 @@ DialogFrame {
         }
         Text {
             objectName: "lockedModalText"
+            textFormat: Text.PlainText
             Layout.preferredWidth: 432
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignJustify
@@ -48,12 +50,14 @@ DialogFrame {
             visible: root.missing && root.modalState.phone !== ""
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Please call this number:")
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
             }
             Text {
                 objectName: "phoneLink"
+                textFormat: Text.PlainText
                 text: root.modalState ? root.modalState.phone : ""
                 font.underline: true
                 color: root.appState.theme.primary
@@ -69,6 +73,7 @@ DialogFrame {
             }
         }
         Text {
+            textFormat: Text.PlainText
             readonly property string closing: root.missing ? root.modalState.lostModeFootnote
                                                            : qsTranslate("Kiosk", "Please contact your administrator.")
             visible: closing !== ""

@@ -49,6 +49,7 @@ Item {
                     source: "image://icon/reboot--hard?color=" + encodeURIComponent(modal.appState.theme.primary)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "A system restart is required")
                     font.family: modal.appState.theme.fontFamily
@@ -66,6 +67,7 @@ Item {
 
             Text {
                 objectName: "rebootModalMessage"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: modal.state.message
@@ -80,6 +82,7 @@ Item {
                 visible: modal.state.rebooting
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: modal.state.messageDetail
                     font.bold: true
@@ -88,6 +91,7 @@ Item {
                 }
                 Text {
                     objectName: "rebootModalStatusText"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: modal.state.statusText
                     font.bold: true
@@ -110,6 +114,7 @@ Item {
                 visible: !modal.state.rebooting
                 spacing: 12
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "Please save your work and exit all programs")
                     wrapMode: Text.WordWrap
@@ -118,6 +123,7 @@ Item {
                 }
                 Text {
                     objectName: "rebootModalDeadline"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: modal.state.deadlineLine

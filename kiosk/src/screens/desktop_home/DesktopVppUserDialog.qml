@@ -38,6 +38,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "Organizations")
                     font.bold: true
@@ -54,6 +55,7 @@ Item {
             readonly property bool hasEntries: root.invites.invitations.length > 0 || root.invites.retired.length > 0
 
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: parent.hasEntries
                 wrapMode: Text.WordWrap
@@ -81,12 +83,14 @@ Item {
                     enabled: !retired
                     contentItem: RowLayout {
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: modelData.organizationName
                             elide: Text.ElideRight
                             font.family: root.appState.theme.fontFamily
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: retired ? qsTranslate("Kiosk", "Retired") : qsTranslate("Kiosk", "Join")
                             color: retired ? root.appState.theme.customColors.danger : root.appState.theme.onPrimary
                             padding: 4
@@ -114,12 +118,14 @@ Item {
                     Accessible.name: "noVppInvitationsIcon"
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTranslate("Kiosk", "No pending invitations")
                     font.bold: true
                     font.family: root.appState.theme.fontFamily
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap

@@ -19,6 +19,7 @@ Button {
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: button.text
         color: button.filled ? "white" : button.appState.theme.primary
         font.family: button.appState.theme.fontFamily

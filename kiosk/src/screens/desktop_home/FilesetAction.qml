@@ -41,6 +41,7 @@ AbstractButton {
                 source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.enabled ? button.iconColor : button.appState.theme.secondary) : ""
             }
             Text {
+                textFormat: Text.PlainText
                 text: button.text
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, button.availableWidth - (button.iconName !== "" ? 20 : 0))

@@ -43,6 +43,7 @@ Item {
         BusyIndicator { width: 32; height: 32; running: parent.visible }
         Text {
             objectName: "requestingText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: area.actionLabel
             font.family: area.appState.theme.fontFamily

@@ -69,6 +69,7 @@ Rectangle {
             anchors { left: icon.right; leftMargin: 8; right: hints.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
             Text {
                 objectName: "cardTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: card.title
                 elide: Text.ElideRight
@@ -77,6 +78,7 @@ Rectangle {
                 font.weight: 600
             }
             Text {
+                textFormat: Text.PlainText
                 visible: card.categoryName !== ""
                 width: parent.width
                 text: card.categoryName
@@ -136,6 +138,7 @@ Rectangle {
         height: 52
         Text {
             objectName: "cardDescription"
+            textFormat: Text.PlainText
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
             maximumLineCount: 2
             wrapMode: Text.Wrap

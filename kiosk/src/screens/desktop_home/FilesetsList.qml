@@ -32,6 +32,7 @@ Item {
             source: "image://icon/search--locate?color=" + encodeURIComponent(list.appState.theme.secondary)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Kiosk", "No search results found")
             font.bold: true
@@ -40,6 +41,7 @@ Item {
         }
         Item { width: 1; height: 8 }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Kiosk", "There are no items that match your search")
             font.family: list.appState.theme.fontFamily

@@ -50,6 +50,7 @@ ComboBox {
                 source: visible ? "image://icon/" + entry.modelData.icon + "?color=" + encodeURIComponent(box.appState.theme.secondary) : ""
             }
             Text {
+                textFormat: Text.PlainText
                 text: entry.modelData.label
                 anchors.verticalCenter: parent.verticalCenter
                 font.family: box.appState.theme.fontFamily
@@ -69,6 +70,7 @@ ComboBox {
             source: visible ? "image://icon/" + current.icon + "?color=" + encodeURIComponent(box.appState.theme.secondary) : ""
         }
         Text {
+            textFormat: Text.PlainText
             text: box.displayText
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight

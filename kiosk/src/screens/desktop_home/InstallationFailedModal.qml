@@ -33,6 +33,7 @@ DialogFrame {
                 source: "image://icon/warning--alt?color=" + encodeURIComponent(root.appState.theme.error)
             }
             Text {
+                textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Installation failed")
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
@@ -55,9 +56,10 @@ DialogFrame {
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
                 lineHeight: 1.2
-                text: root.messageTitle + " <b>" + root.filesetTitle + "</b><br><br>"
-                      + (root.showErrorLabel ? "<b>" + qsTranslate("Kiosk", "Error:") + "</b> " : "")
-                      + root.messageDescription
+                text: root.appState.escapedMarkup(root.messageTitle)
+                      + " <b>" + root.appState.escapedMarkup(root.filesetTitle) + "</b><br><br>"
+                      + (root.showErrorLabel ? "<b>" + root.appState.escapedMarkup(qsTranslate("Kiosk", "Error:")) + "</b> " : "")
+                      + root.appState.escapedMarkup(root.messageDescription)
             }
         }
         RowLayout {

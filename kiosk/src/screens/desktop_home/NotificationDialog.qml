@@ -44,6 +44,7 @@ Item {
                 }
                 Text {
                     objectName: "notificationTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: root.dialog.title
                     maximumLineCount: 2
@@ -63,6 +64,7 @@ Item {
             Text {
                 id: author
                 objectName: "notificationAuthor"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.dialog.author
                 font.italic: true
@@ -70,9 +72,12 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: root.appState.theme.fontFamily
-                ToolTip.visible: authorHover.hovered && author.truncated
-                ToolTip.text: root.dialog.author
                 HoverHandler { id: authorHover }
+                TooltipWrapper {
+                    appState: root.appState
+                    text: root.dialog.author
+                    visible: authorHover.hovered && author.truncated
+                }
             }
 
             ScrollView {
@@ -83,6 +88,7 @@ Item {
                 Text {
                     id: body
                     objectName: "notificationBody"
+                    textFormat: Text.PlainText
                     width: content.width
                     text: root.dialog.body
                     wrapMode: Text.WordWrap
@@ -103,6 +109,7 @@ Item {
                     onClicked: root.dialog.close()
                 }
                 Button {
+                    id: linkButton
                     objectName: "notificationLinkButton"
                     visible: root.dialog.hasLink
                     highlighted: true
@@ -110,6 +117,16 @@ Item {
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38
                     onClicked: root.dialog.openLink()
+                    // The label is the administrator's text: shown as typed.
+                    contentItem: Text {
+                        textFormat: Text.PlainText
+                        text: linkButton.text
+                        font: linkButton.font
+                        color: linkButton.palette.highlightedText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
                 }
                 Button {
                     objectName: "notificationOkButton"

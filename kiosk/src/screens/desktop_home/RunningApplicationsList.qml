@@ -19,6 +19,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             objectName: "runningApplicationsCount"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: list.model.countText
             font.bold: true
@@ -64,6 +65,7 @@ ColumnLayout {
                             : "image://icon/application?color=" + encodeURIComponent(list.appState.theme.secondary)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.name
                     elide: Text.ElideRight
@@ -74,8 +76,11 @@ ColumnLayout {
                     objectName: "quitButton"
                     flat: true
                     text: qsTranslate("Kiosk", "Quit")
-                    ToolTip.visible: hovered
-                    ToolTip.text: row.quitToolTip
+                    TooltipWrapper {
+                        appState: list.appState
+                        text: row.quitToolTip
+                        visible: parent.hovered
+                    }
                     onClicked: list.model.quit(row.index)
                 }
             }

@@ -40,6 +40,7 @@ AbstractButton {
             source: "image://icon/" + entry.iconName + "?color=" + encodeURIComponent(entry.appState.theme.primary)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: entry.text
             font.family: entry.appState.theme.fontFamily

@@ -65,6 +65,7 @@ Rectangle {
                 source: visible ? "image://icon/" + split.icon + "?color=" + encodeURIComponent(split.secondStyle ? split.appState.theme.secondary : "white") : ""
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: main.availableWidth - (split.icon !== "" ? 26 : 6)
                 elide: Text.ElideRight
@@ -150,6 +151,7 @@ Rectangle {
                     source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.label
                     font.family: split.appState.theme.fontFamily

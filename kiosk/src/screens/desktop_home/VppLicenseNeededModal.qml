@@ -33,6 +33,7 @@ DialogFrame {
                 source: "image://icon/events--alt?color=" + encodeURIComponent(root.appState.theme.primary)
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.messageTitle
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
@@ -54,7 +55,9 @@ DialogFrame {
                 textFormat: Text.StyledText
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
-                text: "<b>" + root.filesetTitle + "</b> " + root.messageDescription + "<br><br>" + root.messageNote
+                text: "<b>" + root.appState.escapedMarkup(root.filesetTitle) + "</b> "
+                      + root.appState.escapedMarkup(root.messageDescription) + "<br><br>"
+                      + root.appState.escapedMarkup(root.messageNote)
             }
         }
         DialogButton {

@@ -24,6 +24,7 @@ Item {
             source: "image://icon/arrow--left?color=" + encodeURIComponent(button.appState.theme.primary)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: qsTranslate("Kiosk", "Back")
             font.family: button.appState.theme.fontFamily

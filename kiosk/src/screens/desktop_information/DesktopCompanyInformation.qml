@@ -14,6 +14,7 @@ DesktopInformationTable {
 
     Text {
         objectName: "noCompanyInformation"
+        textFormat: Text.PlainText
         visible: box.pageState.companyEmpty
         width: parent.width
         height: visible ? 64 : 0
@@ -34,6 +35,7 @@ DesktopInformationTable {
             spacing: 8
             Text {
                 objectName: "organizationName"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: box.pageState.organizationName + box.pageState.organizationShortName
                 elide: Text.ElideRight
@@ -42,6 +44,7 @@ DesktopInformationTable {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: box.pageState.organizationAddress
                 wrapMode: Text.Wrap
@@ -70,6 +73,7 @@ DesktopInformationTable {
                                 + encodeURIComponent(box.appState.theme.primary)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: parent.modelData.text
                         font.underline: true
                         font.family: box.appState.theme.fontFamily

@@ -16,6 +16,7 @@ Rectangle {
 
     Text {
         id: note
+        textFormat: Text.PlainText
         anchors { left: parent.left; right: link.left; verticalCenter: parent.verticalCenter; margins: 16 }
         wrapMode: Text.Wrap
         text: qsTranslate("Kiosk", "This application has the potential to report information to the enrollment server. These settings are controlled by your local administrator.")
@@ -33,6 +34,7 @@ Rectangle {
             source: "image://icon/license?color=" + encodeURIComponent(footer.appState.theme.primary)
         }
         Text {
+            textFormat: Text.PlainText
             text: qsTranslate("Kiosk", "Zephrin Privacy Policy")
             font.underline: true
             font.family: footer.appState.theme.fontFamily

@@ -32,6 +32,7 @@ Rectangle {
                 source: "image://icon/" + table.icon + "?color=" + encodeURIComponent(table.appState.theme.primary)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: table.title
                 font.family: table.appState.theme.fontFamily
@@ -52,6 +53,7 @@ Rectangle {
 
                 Text {
                     id: rowLabel
+                    textFormat: Text.PlainText
                     x: 16; y: 8
                     width: 180
                     text: rowItem.modelData.label
@@ -73,6 +75,7 @@ Rectangle {
                             Text {
                                 id: valueText
                                 objectName: "tableValue"
+                                textFormat: Text.PlainText
                                 width: parent.hasSecondary ? parent.width * 0.6 : parent.width
                                 horizontalAlignment: parent.hasSecondary ? Text.AlignRight : Text.AlignLeft
                                 text: rowItem.modelData.values[index]
@@ -82,6 +85,7 @@ Rectangle {
                                 font.bold: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 visible: parent.hasSecondary
                                 x: parent.width * 0.6 + 12
                                 width: parent.width * 0.4 - 12

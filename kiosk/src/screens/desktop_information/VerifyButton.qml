@@ -24,6 +24,7 @@ Rectangle {
     Text {
         id: label
         objectName: "verifyButtonText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: verifyState.text
         font.family: button.appState.theme.fontFamily
