@@ -9,7 +9,7 @@
 #include "fake_running_applications_channel.h"
 #include "fake_tray_icon_backend.h"
 #include "kiosk_ui.h"
-#include "screens/desktop_home/notification_dialog_handle.h"
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/native_channel.h"
 #include "ui/fixed_configuration_service.h"

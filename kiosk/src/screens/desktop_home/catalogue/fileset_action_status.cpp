@@ -1,4 +1,4 @@
-#include "screens/desktop_home/fileset_action_status.h"
+#include "screens/desktop_home/catalogue/fileset_action_status.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/desktop/reboot_status.h"
-#include "screens/desktop_home/desktop_reboot_modal_state.h"
+#include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 
 #include <QObject>
 #include <QPointer>

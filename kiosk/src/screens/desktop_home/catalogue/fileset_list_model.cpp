@@ -1,6 +1,6 @@
-#include "screens/desktop_home/fileset_list_model.h"
+#include "screens/desktop_home/catalogue/fileset_list_model.h"
 
-#include "screens/desktop_home/fileset_action_status.h"
+#include "screens/desktop_home/catalogue/fileset_action_status.h"
 #include "utils/fileset_filters.h"
 #include "utils/fileset_status_reporter.h"
 #include "utils/html_text.h"

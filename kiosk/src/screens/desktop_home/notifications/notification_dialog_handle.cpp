@@ -1,4 +1,4 @@
-#include "screens/desktop_home/notification_dialog_handle.h"
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
 
 #include "services/platform/open_url_service.h"
 #include "utils/logging/logging.h"

@@ -1,4 +1,4 @@
-#include "screens/desktop_home/category_list_model.h"
+#include "screens/desktop_home/catalogue/category_list_model.h"
 
 #include <utility>
 

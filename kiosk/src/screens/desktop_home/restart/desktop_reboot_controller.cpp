@@ -1,4 +1,4 @@
-#include "screens/desktop_home/desktop_reboot_controller.h"
+#include "screens/desktop_home/restart/desktop_reboot_controller.h"
 
 #include "api/desktop/server_api.h"
 #include "services/local_notifications_service.h"

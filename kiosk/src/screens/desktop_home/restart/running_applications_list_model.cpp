@@ -1,4 +1,4 @@
-#include "screens/desktop_home/running_applications_list_model.h"
+#include "screens/desktop_home/restart/running_applications_list_model.h"
 
 #include <QCoreApplication>
 

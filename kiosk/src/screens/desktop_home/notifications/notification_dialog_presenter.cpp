@@ -1,6 +1,6 @@
-#include "screens/desktop_home/notification_dialog_presenter.h"
+#include "screens/desktop_home/notifications/notification_dialog_presenter.h"
 
-#include "screens/desktop_home/notification_dialog_handle.h"
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
 #include "themes/kiosk_app_state.h"
 #include "utils/navigation.h"
 #include "utils/navigation_async.h"

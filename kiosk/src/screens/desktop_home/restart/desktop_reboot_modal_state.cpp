@@ -1,4 +1,4 @@
-#include "screens/desktop_home/desktop_reboot_modal_state.h"
+#include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 
 #include "api/desktop/server_api.h"
 #include "themes/desktop_window_manager.h"

@@ -1,8 +1,8 @@
-#include "screens/desktop_home/vpp_invitations_controller.h"
+#include "screens/desktop_home/invitations/vpp_invitations_controller.h"
 
 #include "api/desktop/server_api.h"
 #include "api/desktop/server_api_exception.h"
-#include "screens/desktop_home/vpp_invites.h"
+#include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 
 #include <QPointer>

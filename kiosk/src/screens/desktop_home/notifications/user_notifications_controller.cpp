@@ -1,8 +1,8 @@
-#include "screens/desktop_home/user_notifications_controller.h"
+#include "screens/desktop_home/notifications/user_notifications_controller.h"
 
 #include "api/desktop/server_api.h"
 #include "api/desktop/server_api_exception.h"
-#include "screens/desktop_home/notification_dialogs.h"
+#include "screens/desktop_home/notifications/notification_dialogs.h"
 #include "services/local_notifications_service.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "themes/desktop_window_manager.h"

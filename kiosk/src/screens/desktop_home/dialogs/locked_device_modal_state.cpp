@@ -1,4 +1,4 @@
-#include "screens/desktop_home/locked_device_modal_state.h"
+#include "screens/desktop_home/dialogs/locked_device_modal_state.h"
 
 #include "api/desktop/server_api_exception.h"
 #include "utils/logging/logging.h"

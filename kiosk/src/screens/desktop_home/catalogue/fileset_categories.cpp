@@ -1,4 +1,4 @@
-#include "screens/desktop_home/fileset_categories.h"
+#include "screens/desktop_home/catalogue/fileset_categories.h"
 
 #include "utils/logging/logging.h"
 

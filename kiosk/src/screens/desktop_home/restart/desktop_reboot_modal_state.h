@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/desktop/reboot_status.h"
-#include "screens/desktop_home/running_applications_list_model.h"
+#include "screens/desktop_home/restart/running_applications_list_model.h"
 #include "services/running_applications_service.h"
 
 #include <QCoro/QCoroTask>

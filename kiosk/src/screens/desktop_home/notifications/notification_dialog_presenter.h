@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/desktop_home/notification_dialogs.h"
+#include "screens/desktop_home/notifications/notification_dialogs.h"
 
 #include <QObject>
 #include <QPointer>

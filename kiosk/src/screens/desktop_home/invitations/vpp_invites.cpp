@@ -1,4 +1,4 @@
-#include "screens/desktop_home/vpp_invites.h"
+#include "screens/desktop_home/invitations/vpp_invites.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/desktop_home/fileset_categories.h"
+#include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "utils/search_and_filter.h"
 
 #include <QAbstractListModel>
