@@ -18,6 +18,7 @@
 #include "services/platform/fakes/fake_kiosk_platform_service.h"
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
+#include "support/quick_items.h"
 #include "themes/kiosk_app.h"
 #include "utils/navigation.h"
 #include "zpcld_simulator.h"
@@ -38,35 +39,8 @@ using namespace std::chrono_literals;
 
 namespace session_ui {
 
-// Items by objectName in the visual tree (loaded dialogs are not QObject
-// children of the window's content).
-inline void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-{
-    if (item->objectName() == name) {
-        found.append(item);
-    }
-    for (QQuickItem *child : item->childItems()) {
-        collectItems(child, name, found);
-    }
-}
-
-inline QList<QQuickItem *> findItems(QQuickWindow *window, const QString &name)
-{
-    QList<QQuickItem *> found;
-    collectItems(window->contentItem(), name, found);
-    return found;
-}
-
-inline QQuickItem *findItem(QQuickWindow *window, const QString &name)
-{
-    const QList<QQuickItem *> items = findItems(window, name);
-    for (QQuickItem *item : items) {
-        if (item->isVisible()) {
-            return item;
-        }
-    }
-    return items.isEmpty() ? nullptr : items.first();
-}
+using test::findItem;
+using test::findItems;
 
 inline void click(QQuickWindow *window, QQuickItem *item)
 {
