@@ -12,8 +12,13 @@ Item {
     required property KioskAppState appState
     required property NotificationDialogHandle dialog
     readonly property bool ownBarrier: true
+    property Item initialFocus
 
     objectName: "notificationDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: dialog.title
+    initialFocus: dialog.hasLink ? linkButton : okButton
+    Keys.onEscapePressed: root.dialog.close()
 
     Rectangle {
         objectName: "notificationBarrier"
@@ -53,9 +58,12 @@ Item {
                     font.family: root.appState.theme.fontFamily
                     font.pixelSize: root.appState.theme.titleMedium
                 }
-                ToolButton {
+                IconButton {
                     objectName: "notificationClose"
-                    icon.source: "image://icon/close?color=%23000000"
+                    appState: root.appState
+                    iconName: "close"
+                    iconColor: "#161616"
+                    accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: root.dialog.close()
                 }
             }
@@ -94,27 +102,32 @@ Item {
             RowLayout {
                 Layout.alignment: root.dialog.hasLink ? Qt.AlignRight : Qt.AlignHCenter
                 spacing: 12
-                Button {
+                DialogButton {
                     objectName: "notificationCloseButton"
+                    appState: root.appState
                     visible: root.dialog.hasLink
                     text: qsTranslate("Kiosk", "Close")
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38
                     onClicked: root.dialog.close()
                 }
-                Button {
+                DialogButton {
+                    id: linkButton
                     objectName: "notificationLinkButton"
+                    appState: root.appState
                     visible: root.dialog.hasLink
-                    highlighted: true
+                    filled: true
                     text: root.dialog.linkLabel
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38
                     onClicked: root.dialog.openLink()
                 }
-                Button {
+                DialogButton {
+                    id: okButton
                     objectName: "notificationOkButton"
+                    appState: root.appState
                     visible: !root.dialog.hasLink
-                    highlighted: true
+                    filled: true
                     text: qsTranslate("Kiosk", "OK")
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38

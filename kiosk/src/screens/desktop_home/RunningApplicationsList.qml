@@ -24,9 +24,9 @@ ColumnLayout {
             font.bold: true
             font.family: list.appState.theme.fontFamily
         }
-        Button {
+        DialogButton {
             objectName: "quitAllButton"
-            flat: true
+            appState: list.appState
             text: qsTranslate("Kiosk", "Quit All")
             onClicked: list.model.quitAll()
         }
@@ -70,10 +70,13 @@ ColumnLayout {
                     maximumLineCount: 1
                     font.family: list.appState.theme.fontFamily
                 }
-                Button {
+                DialogButton {
                     objectName: "quitButton"
-                    flat: true
+                    Layout.rightMargin: 8
+                    appState: list.appState
+                    implicitHeight: 30
                     text: qsTranslate("Kiosk", "Quit")
+                    Accessible.name: text + ", " + row.name
                     ToolTip.visible: hovered
                     ToolTip.text: row.quitToolTip
                     onClicked: list.model.quit(row.index)
