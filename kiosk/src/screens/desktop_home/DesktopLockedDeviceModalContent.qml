@@ -52,20 +52,13 @@ DialogFrame {
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
             }
-            Text {
+            TextLink {
                 objectName: "phoneLink"
+                appState: root.appState
                 text: root.modalState ? root.modalState.phone : ""
                 font.underline: true
-                color: root.appState.theme.primary
-                font.family: root.appState.theme.fontFamily
-                font.pixelSize: root.appState.theme.bodyMedium
                 Accessible.role: Accessible.Link
-                Accessible.name: text
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.modalState.callPhone()
-                }
+                onClicked: root.modalState.callPhone()
             }
         }
         Text {

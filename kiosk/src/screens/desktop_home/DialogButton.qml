@@ -14,13 +14,14 @@ Button {
     leftPadding: 16
     rightPadding: 16
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
     contentItem: Text {
         text: button.text
-        color: button.filled ? "white" : button.appState.theme.primary
+        color: button.filled ? button.appState.theme.onPrimary : button.appState.theme.primary
         font.family: button.appState.theme.fontFamily
         font.pixelSize: button.appState.theme.bodyMedium
         font.weight: 500
@@ -31,12 +32,13 @@ Button {
         radius: 8
         color: button.filled ? button.appState.theme.primary : button.appState.theme.surface
         border.width: button.filled ? 0 : 1
-        border.color: button.visualFocus ? button.appState.theme.primary : button.outlineColor
+        border.color: button.outlineColor
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: button.down ? Qt.rgba(0, 0, 0, 0.12) : button.hovered ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
         }
+        FocusRing { shown: button.visualFocus }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }
