@@ -12,6 +12,8 @@ Item {
 
     readonly property int columns: state.gridColumns(width - 24)
     readonly property real gridWidth: Math.min(width - 24, state.gridMaxWidth(width - 24))
+    // The card that Tab reaches in the grid (the current one).
+    readonly property Item focusTarget: grid.visible && grid.currentItem ? grid.currentItem.card : null
 
     BusyIndicator {
         objectName: "gridLoading"
@@ -60,15 +62,27 @@ Item {
         cellHeight: 154
         model: list.state.filesets
         reuseItems: true
+        // Only the cards that exist can take the focus, so the grid is one
+        // stop in the Tab order: Tab reaches the current card and its
+        // buttons, the arrow keys move between cards, and the grid scrolls
+        // the current card into view.
         keyNavigationEnabled: true
         activeFocusOnTab: false
-        delegate: Item {
+        highlightFollowsCurrentItem: false
+        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
+        delegate: FocusScope {
             id: cell
             required property int index
             required property var model
+            readonly property Item card: card
             width: grid.cellWidth
             height: grid.cellHeight
+            focus: GridView.isCurrentItem
+            onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
             FilesetItem {
+                id: card
+                focus: true
+                tabbable: cell.GridView.isCurrentItem
                 x: 0
                 y: 0
                 width: cell.width - 16
