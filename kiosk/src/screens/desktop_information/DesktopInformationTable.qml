@@ -73,8 +73,9 @@ Rectangle {
                             Text {
                                 id: valueText
                                 objectName: "tableValue"
-                                width: parent.hasSecondary ? parent.width * 0.6 : parent.width
-                                horizontalAlignment: parent.hasSecondary ? Text.AlignRight : Text.AlignLeft
+                                // Left-aligned like every other value; the
+                                // interface name follows it.
+                                width: parent.hasSecondary ? Math.min(implicitWidth, parent.width * 0.6) : parent.width
                                 text: rowItem.modelData.values[index]
                                 elide: Text.ElideRight
                                 font.family: table.appState.theme.fontFamily
@@ -83,8 +84,8 @@ Rectangle {
                             }
                             Text {
                                 visible: parent.hasSecondary
-                                x: parent.width * 0.6 + 12
-                                width: parent.width * 0.4 - 12
+                                x: valueText.width + 12
+                                width: parent.width - x
                                 text: parent.hasSecondary ? rowItem.modelData.secondaryValues[index] : ""
                                 elide: Text.ElideRight
                                 color: table.appState.theme.customColors.neutralText
