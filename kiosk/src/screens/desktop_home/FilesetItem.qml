@@ -39,6 +39,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: categoryName !== "" ? categoryName + ", " + statusName : statusName
+    Accessible.onPressAction: state.openDetails(revisionId)
     Keys.onReturnPressed: state.openDetails(revisionId)
     Keys.onSpacePressed: state.openDetails(revisionId)
 
