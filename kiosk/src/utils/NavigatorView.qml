@@ -17,14 +17,18 @@ Item {
     required property Component homeScreen
     readonly property int depth: appState.navigator.depth
 
-    // Focuses the item (or, when it is gone or covered, the top route's
-    // first control) once the routes have settled.
+    // Focuses the item once the routes have settled; when it went away
+    // meanwhile (a button replaced by a progress indicator), the nearest
+    // control around it; when that is gone too, the top route's first one.
     function returnFocus(item) {
         Qt.callLater(function() {
-            if (item && item.enabled && item.visible)
-                item.forceActiveFocus(Qt.TabFocusReason)
-            else
-                view.focusTop()
+            for (let up = item; up; up = up.parent) {
+                if (up.enabled && up.visible && (up === item || up.activeFocusOnTab)) {
+                    up.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+            view.focusTop()
         })
     }
 

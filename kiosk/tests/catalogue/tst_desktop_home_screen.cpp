@@ -574,7 +574,8 @@ bool TestDesktopHomeScreen::focusIsWithin(const QString &objectName) const
 // (the third card), then tabs on to its "Uninstall" button.
 QQuickItem *TestDesktopHomeScreen::uninstallButtonOfBeta()
 {
-    if (!tabTo(item(QStringLiteral("filesetCard_3")))) {
+    if (!QTest::qWaitFor([this] { return item(QStringLiteral("filesetCard_3")) != nullptr; })
+        || !tabTo(item(QStringLiteral("filesetCard_3")))) {
         return nullptr;
     }
     QTest::keyClick(m_app->window(), Qt::Key_Right);
@@ -653,7 +654,10 @@ void TestDesktopHomeScreen::coveredScreenTakesNoKeys()
     QTRY_COMPARE(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).size(), 1);
     QCOMPARE(m_app->navigator().depth(), 1);
     QTRY_VERIFY(item(QStringLiteral("searchField"))->isEnabled());
-    QTRY_VERIFY(focusIsWithin(QStringLiteral("filesetCard_1")));
+    QTRY_VERIFY2(focusIsWithin(QStringLiteral("filesetCard_1")),
+                 qPrintable(focusedItem() ? focusedItem()->objectName() + QLatin1Char(' ')
+                                                + focusedItem()->parentItem()->objectName()
+                                          : QStringLiteral("no focus")));
 }
 
 // With more cards than fit, Down moves the focus row by row and the grid

@@ -148,6 +148,43 @@ private slots:
         kiosk.screenshot(QStringLiteral("details-from-card"));
     }
 
+    // A pushed page takes the focus on "Back"; every control of its top bar
+    // is reached with Tab and shows a focus ring; "Back" by keyboard gives
+    // the focus back to the card that opened the page.
+    void detailsPageTakesAndReturnsTheFocus()
+    {
+        Kiosk kiosk;
+        QVERIFY(kiosk.start());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = kiosk.firstVisibleCard()));
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(kiosk.window(), Qt::Key_Return);
+        QTRY_COMPARE(kiosk.navigator().depth(), 2);
+        QTRY_VERIFY(kiosk.window()->activeFocusItem() == kiosk.item("backButton"));
+        QVERIFY(!card->isEnabled());
+
+        const QString title = cardTitle(card);
+        QTRY_COMPARE(kiosk.text("filesetTitle"), title);
+        QTRY_VERIFY(!kiosk.shown("detailsSpinner"));
+        QStringList reached;
+        for (int press = 0; press < 12 && !reached.contains(QStringLiteral("backButton")); ++press) {
+            QTest::keyClick(kiosk.window(), Qt::Key_Tab);
+            QQuickItem *focused = kiosk.window()->activeFocusItem();
+            QVERIFY(focused);
+            QVERIFY2(focused->property("visualFocus").toBool(), qPrintable(focused->objectName()));
+            reached.append(focused->objectName());
+        }
+        QVERIFY2(reached.contains(QStringLiteral("backButton")), qPrintable(reached.join(QLatin1Char(' '))));
+        QVERIFY2(reached.contains(QStringLiteral("actionButton")) || reached.contains(QStringLiteral("reinstallButton")),
+                 qPrintable(reached.join(QLatin1Char(' '))));
+        kiosk.screenshot(QStringLiteral("details-keyboard"));
+
+        QTest::keyClick(kiosk.window(), Qt::Key_Space);
+        QTRY_COMPARE(kiosk.navigator().depth(), 1);
+        QTRY_VERIFY(card->isEnabled());
+        QTRY_COMPARE(kiosk.window()->activeFocusItem(), card);
+    }
+
     void longHtmlDescriptionFoldsAndUnfolds()
     {
         Kiosk kiosk;

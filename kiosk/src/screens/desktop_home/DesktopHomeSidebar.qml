@@ -37,7 +37,7 @@ Item {
             keyNavigationEnabled: true
             activeFocusOnTab: false
             highlightFollowsCurrentItem: false
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+            onCurrentIndexChanged: if (currentIndex >= 0 && activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: DesktopCategoryAccordion {
                 appState: sidebar.appState
                 categoryModel: sidebar.state.categories

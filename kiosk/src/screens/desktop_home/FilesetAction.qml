@@ -24,7 +24,7 @@ AbstractButton {
     leftPadding: 4
     rightPadding: 4
     enabled: available
-    focusPolicy: tabbable ? Qt.StrongFocus : Qt.ClickFocus
+    focusPolicy: tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -35,7 +35,8 @@ Rectangle {
     border.width: 1
     border.color: emphasised ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, 0.2) : "#c6c6c6"
     color: hover.hovered ? "#f2f4f8" : "transparent"
-    activeFocusOnTab: tabbable
+    // Qt refuses to take an item out of the Tab order while it has the focus.
+    activeFocusOnTab: tabbable || activeFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: categoryName !== "" ? categoryName + ", " + statusName : statusName

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Kiosk
 
 // The card grid (only visible cards exist), or the empty state, or a
@@ -13,7 +14,7 @@ Item {
     readonly property int columns: state.gridColumns(width - 24)
     readonly property real gridWidth: Math.min(width - 24, state.gridMaxWidth(width - 24))
     // The card that Tab reaches in the grid (the current one).
-    readonly property Item focusTarget: grid.visible && grid.currentItem ? grid.currentItem.card : null
+    readonly property Item focusTarget: grid.visible && grid.currentItem ? grid.currentItem.cardItem : null
 
     BusyIndicator {
         objectName: "gridLoading"
@@ -69,20 +70,40 @@ Item {
         keyNavigationEnabled: true
         activeFocusOnTab: false
         highlightFollowsCurrentItem: false
-        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
+        // Only a keyboard move scrolls: a list refresh that shifts the
+        // current card leaves the view where the mouse put it.
+        onCurrentIndexChanged: if (currentIndex >= 0 && activeFocus) positionViewAtIndex(currentIndex, GridView.Contain)
+        // A list that lost its current card starts again at the first one.
+        function keepACurrentCard() {
+            if (currentIndex < 0 || currentIndex >= count)
+                currentIndex = count > 0 ? 0 : -1
+        }
+        Connections {
+            target: list.state.filesets
+            function onRowsInserted() { Qt.callLater(grid.keepACurrentCard) }
+            function onRowsRemoved() { Qt.callLater(grid.keepACurrentCard) }
+            function onModelReset() { Qt.callLater(grid.keepACurrentCard) }
+        }
         delegate: FocusScope {
             id: cell
             required property int index
             required property var model
-            readonly property Item card: card
+            readonly property Item cardItem: card
             width: grid.cellWidth
             height: grid.cellHeight
             focus: GridView.isCurrentItem
-            onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    grid.currentIndex = index
+                    grid.positionViewAtIndex(index, GridView.Contain)
+                }
+            }
             FilesetItem {
                 id: card
                 focus: true
-                tabbable: cell.GridView.isCurrentItem
+                // Without a current card (the list changed under it) the
+                // first one stands in.
+                tabbable: cell.GridView.isCurrentItem || (grid.currentIndex < 0 && cell.index === 0)
                 x: 0
                 y: 0
                 width: cell.width - 16
@@ -106,6 +127,16 @@ Item {
                 actionSecondStyle: cell.model.actionSecondStyle
                 splitActions: cell.model.splitActions
                 statusName: cell.model.statusName
+            }
+        }
+        // A card's button that hides while it has the focus (a request in
+        // progress) leaves the focus on the card's cell: hand it to the card.
+        Connections {
+            target: list.Window.window
+            function onActiveFocusItemChanged() {
+                const focused = list.Window.activeFocusItem
+                if (focused && focused.cardItem)
+                    focused.cardItem.forceActiveFocus(Qt.TabFocusReason)
             }
         }
         ScrollBar.vertical: CustomScrollbar {}

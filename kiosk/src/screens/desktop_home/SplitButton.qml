@@ -36,7 +36,7 @@ Rectangle {
         id: main
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: separator.left; margins: 1 }
         enabled: split.mainEnabled
-        focusPolicy: split.tabbable ? Qt.StrongFocus : Qt.ClickFocus
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: split.text
@@ -90,7 +90,7 @@ Rectangle {
         objectName: "splitButtonActions"
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 1 }
         width: 28
-        focusPolicy: split.tabbable ? Qt.StrongFocus : Qt.ClickFocus
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         Accessible.role: Accessible.ButtonMenu
         Accessible.description: split.text
