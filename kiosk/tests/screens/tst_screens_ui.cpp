@@ -69,15 +69,17 @@ struct Kiosk : DemoDaemon, KioskUiHarness {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    // The first card of the grid drawn inside the window.
-    QQuickItem *firstVisibleCard() const
+    // The first card of the grid drawn inside the window (with this action,
+    // when one is given).
+    QQuickItem *firstVisibleCard(const QString &actionLabel = {}) const
     {
         QList<QQuickItem *> cards;
         test::collectItemsWithPrefix(window()->contentItem(), QStringLiteral("filesetCard_"), cards);
         const QRectF view(QPointF(0, 0), window()->size());
         for (QQuickItem *card : cards) {
             const QRectF area = card->mapRectToScene(card->boundingRect());
-            if (card->isVisible() && view.contains(area)) {
+            if (card->isVisible() && view.contains(area)
+                && (actionLabel.isEmpty() || card->property("actionLabel").toString() == actionLabel)) {
                 return card;
             }
         }
@@ -156,7 +158,7 @@ private slots:
         Kiosk kiosk;
         QVERIFY(kiosk.start());
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = kiosk.firstVisibleCard()));
+        QTRY_VERIFY((card = kiosk.firstVisibleCard(QStringLiteral("Uninstall"))));
         card->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(kiosk.window(), Qt::Key_Return);
         QTRY_COMPARE(kiosk.navigator().depth(), 2);
@@ -166,6 +168,7 @@ private slots:
         const QString title = cardTitle(card);
         QTRY_COMPARE(kiosk.text("filesetTitle"), title);
         QTRY_VERIFY(!kiosk.shown("detailsSpinner"));
+        kiosk.screenshot(QStringLiteral("details-keyboard"));
         QStringList reached;
         for (int press = 0; press < 12 && !reached.contains(QStringLiteral("backButton")); ++press) {
             QTest::keyClick(kiosk.window(), Qt::Key_Tab);
@@ -175,9 +178,7 @@ private slots:
             reached.append(focused->objectName());
         }
         QVERIFY2(reached.contains(QStringLiteral("backButton")), qPrintable(reached.join(QLatin1Char(' '))));
-        QVERIFY2(reached.contains(QStringLiteral("actionButton")) || reached.contains(QStringLiteral("reinstallButton")),
-                 qPrintable(reached.join(QLatin1Char(' '))));
-        kiosk.screenshot(QStringLiteral("details-keyboard"));
+        QVERIFY2(reached.contains(QStringLiteral("reinstallButton")), qPrintable(reached.join(QLatin1Char(' '))));
 
         QTest::keyClick(kiosk.window(), Qt::Key_Space);
         QTRY_COMPARE(kiosk.navigator().depth(), 1);
