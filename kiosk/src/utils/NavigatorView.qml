@@ -16,6 +16,15 @@ Item {
     required property KioskAppState appState
     required property Component homeScreen
     readonly property int depth: appState.navigator.depth
+    // A full page (not a dialog) above the home screen hides it, so that
+    // neither the keyboard nor a screen reader finds it there.
+    readonly property bool homeCovered: {
+        for (let i = 1; i < depth; ++i) {
+            if (!appState.navigator.isModalAt(i))
+                return true
+        }
+        return false
+    }
 
     // Focuses the item once the routes have settled; when it went away
     // meanwhile (a button replaced by a progress indicator), the nearest
@@ -73,6 +82,7 @@ Item {
         anchors.fill: parent
         sourceComponent: view.homeScreen
         enabled: view.depth <= 1
+        visible: !view.homeCovered
     }
 
     // One delegate per route (the navigator is a list model): a route

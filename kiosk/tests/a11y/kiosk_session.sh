@@ -58,6 +58,7 @@ start_session() {
   "$simulator" --port "$port" --scenario "$scenario" <"$work/sim-commands" >"$work/zpcld-sim.log" 2>&1 &
   pids+=($!)
   exec 7>"$work/sim-commands"
+  send_to_sim "reboot clear" # the restart modal would keep the keyboard to itself
 
   ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini" XDG_STATE_HOME="$work/state" LANG=en_US.UTF-8 \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$kiosk" >"$work/kiosk.log" 2>&1 &

@@ -139,6 +139,6 @@ Item {
                     focused.cardItem.forceActiveFocus(Qt.TabFocusReason)
             }
         }
-        ScrollBar.vertical: CustomScrollbar {}
+        ScrollBar.vertical: CustomScrollbar { scrolledName: qsTranslate("Kiosk", "Items") }
     }
 }

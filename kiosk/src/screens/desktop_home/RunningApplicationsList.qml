@@ -45,7 +45,7 @@ ColumnLayout {
             anchors { fill: parent; margins: 1 }
             clip: true
             model: list.model
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: CustomScrollbar {}
             delegate: RowLayout {
                 id: row
                 required property int index
