@@ -77,8 +77,39 @@ Item {
         return false
     }
 
+    // A control that hides while it has the focus (a button that gives way
+    // to a progress indicator) would keep taking keys unseen: the focus
+    // moves to the nearest control around it, else to the page's first.
+    property Item focusedControl: null
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { view.focusedControl = view.Window.activeFocusItem }
+    }
+    Connections {
+        target: view.focusedControl
+        function onVisibleChanged() {
+            const hidden = view.focusedControl
+            if (hidden && !hidden.visible)
+                Qt.callLater(view.moveFocusFrom, hidden)
+        }
+    }
+    function moveFocusFrom(hidden) {
+        if (!hidden || hidden.visible || view.Window.activeFocusItem !== hidden)
+            return
+        for (let up = hidden.parent; up; up = up.parent) {
+            if (up.activeFocusOnTab && up.visible && up.enabled) {
+                up.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+            if (up.holdsPage === true && view.focusWithin(up))
+                return
+        }
+    }
+
     Loader {
         id: home
+        // Holds a page: where a hidden control's focus falls back to.
+        readonly property bool holdsPage: true
         anchors.fill: parent
         sourceComponent: view.homeScreen
         enabled: view.depth <= 1
@@ -135,6 +166,7 @@ Item {
             }
             Loader {
                 id: loader
+                readonly property bool holdsPage: true
                 focus: true
                 anchors.fill: !route.modal || route.ownBarrier ? parent : undefined
                 anchors.centerIn: route.modal && !route.ownBarrier ? parent : undefined

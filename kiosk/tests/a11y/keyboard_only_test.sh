@@ -35,7 +35,9 @@ tab_to "Reinstall"
 key Return
 expect_requests reinstallReq 1
 picture 05-reinstall-requested
-tab_to "Back"
+# The page reloads and "Reinstall" goes away: the focus lands on "Back".
+focus_on_back() { [ "$(focused_name)" = "Back" ]; }
+wait_for "the focus on Back after the reload" 10 focus_on_back
 key Return
 sleep 1
 picture 06-back-home

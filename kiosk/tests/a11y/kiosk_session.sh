@@ -64,12 +64,18 @@ start_session() {
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$kiosk" >"$work/kiosk.log" 2>&1 &
   pids+=($!)
   wait_for "kiosk window" 30 window_shown || return 1
-  window=$(xdotool search --onlyvisible --name '^Zephrin Kiosk$' | head -n1)
-  xdotool windowfocus --sync "$window"
-  wait_for "kiosk on the accessibility bus" 30 focused_name >/dev/null || return 1
+  wait_for "keyboard focus on the kiosk window" 30 focus_window || return 1
+  wait_for "kiosk on the accessibility bus" 30 kiosk_on_bus || return 1
 }
 
 window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Zephrin Kiosk$' 2>/dev/null)" ]; }
+# Without a window manager the X input focus is given by hand.
+focus_window() {
+  local window
+  window=$(xdotool search --onlyvisible --name '^Zephrin Kiosk$' 2>/dev/null | head -n1)
+  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
+kiosk_on_bus() { /usr/bin/python3 "$here_a11y/accessible_tree.py" focused >/dev/null 2>&1; }
 send_to_sim() { echo "$*" >&7; }
 received() { grep -c "^received $1 " "$work/zpcld-sim.log"; }
 focused_name() { /usr/bin/python3 "$here_a11y/accessible_tree.py" focused; }
