@@ -51,6 +51,9 @@ public:
     DesktopSystemTray &tray() const { return m_tray; }
     const Translate &translate() const { return *m_translate; }
     QString localeName() const;
+    // Received text made safe to place inside a styled text: "<", ">", "&"
+    // and quotes become entities, so no tag of it is interpreted.
+    Q_INVOKABLE static QString escapedMarkup(const QString &text) { return text.toHtmlEscaped(); }
 
 signals:
     void uiSettingsChanged();

@@ -33,6 +33,7 @@ Rectangle {
 
     Text {
         objectName: "captionTitle"
+        textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         text: bar.appState.appName
         font.family: bar.appState.theme.fontFamily

@@ -31,6 +31,7 @@ Rectangle {
         Text {
             id: message
             objectName: "noConnectionText"
+            textFormat: Text.PlainText
             width: row.width - 24
             wrapMode: Text.WordWrap
             font.family: banner.appState.theme.fontFamily

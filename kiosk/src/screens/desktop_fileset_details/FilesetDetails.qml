@@ -46,6 +46,7 @@ Column {
             spacing: 8
             Text {
                 objectName: "filesetTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: body.pageState.title
                 elide: Text.ElideRight
@@ -56,6 +57,7 @@ Column {
             }
             Text {
                 objectName: "filesetPublisher"
+                textFormat: Text.PlainText
                 visible: text !== ""
                 width: parent.width
                 text: body.pageState.publisher
@@ -85,6 +87,7 @@ Column {
                     }
                     Text {
                         objectName: "rebootText"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: body.pageState.rebootText
                         font.family: body.appState.theme.fontFamily
@@ -103,6 +106,7 @@ Column {
         topPadding: 24
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             text: qsTranslate("Kiosk", "Status")
             font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.bodyLarge
@@ -129,6 +133,7 @@ Column {
         visible: body.pageState.hasDescription
         width: body.width
         Text {
+            textFormat: Text.PlainText
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Description")
@@ -174,6 +179,7 @@ Column {
         }
         TextLink {
             objectName: "readMoreButton"
+            textFormat: Text.PlainText
             visible: body.pageState.descriptionIsLong
             topPadding: 8
             appState: body.appState
@@ -193,6 +199,7 @@ Column {
         visible: body.pageState.informationItems.length > 0
         width: body.width
         Text {
+            textFormat: Text.PlainText
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Information")
@@ -222,6 +229,7 @@ Column {
                             source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(body.appState.theme.primary)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.label
                             font.family: body.appState.theme.fontFamily
                             font.pixelSize: body.appState.theme.bodyMedium
@@ -229,6 +237,7 @@ Column {
                         }
                         Text {
                             objectName: "informationValue"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: modelData.value
                             elide: Text.ElideRight

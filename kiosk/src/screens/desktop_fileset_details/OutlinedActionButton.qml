@@ -30,6 +30,7 @@ AbstractButton {
                 source: "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.appState.theme.primary)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.family: button.appState.theme.fontFamily

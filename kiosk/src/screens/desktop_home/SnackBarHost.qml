@@ -23,6 +23,7 @@ Rectangle {
     Text {
         id: message
         objectName: "snackBarText"
+        textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: 8 + 8; right: close.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.snackBars.text
         color: "white"

@@ -13,6 +13,7 @@ DesktopInformationTable {
     title: qsTranslate("Kiosk", "Company Information")
 
     Text {
+        textFormat: Text.PlainText
         objectName: "noCompanyInformation"
         visible: box.pageState.companyEmpty
         width: parent.width
@@ -33,6 +34,7 @@ DesktopInformationTable {
             width: (parent.width - 48) / 2
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "organizationName"
                 width: parent.width
                 text: box.pageState.organizationName + box.pageState.organizationShortName
@@ -42,6 +44,7 @@ DesktopInformationTable {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: box.pageState.organizationAddress
                 wrapMode: Text.Wrap

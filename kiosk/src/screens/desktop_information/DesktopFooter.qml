@@ -15,6 +15,7 @@ Rectangle {
     radius: 4
 
     Text {
+        textFormat: Text.PlainText
         id: note
         anchors { left: parent.left; right: link.left; verticalCenter: parent.verticalCenter; margins: 16 }
         wrapMode: Text.Wrap

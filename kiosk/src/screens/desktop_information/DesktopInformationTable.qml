@@ -32,6 +32,7 @@ Rectangle {
                 source: "image://icon/" + table.icon + "?color=" + encodeURIComponent(table.appState.theme.primary)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: table.title
                 font.family: table.appState.theme.fontFamily
@@ -51,6 +52,7 @@ Rectangle {
                 color: rowItem.index % 2 === 0 ? table.appState.theme.customColors.neutralBackground : "transparent"
 
                 Text {
+                    textFormat: Text.PlainText
                     id: rowLabel
                     x: 16; y: 8
                     width: 180
@@ -71,6 +73,7 @@ Rectangle {
                             height: valueText.implicitHeight
                             readonly property bool hasSecondary: rowItem.modelData.secondaryValues.length > 0
                             Text {
+                                textFormat: Text.PlainText
                                 id: valueText
                                 objectName: "tableValue"
                                 // Left-aligned like every other value; the
@@ -83,6 +86,7 @@ Rectangle {
                                 font.bold: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 visible: parent.hasSecondary
                                 x: valueText.width + 12
                                 width: parent.width - x

@@ -29,6 +29,7 @@ AbstractButton {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "verifyButtonText"
         horizontalAlignment: Text.AlignHCenter
