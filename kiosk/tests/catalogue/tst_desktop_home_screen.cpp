@@ -39,6 +39,7 @@ private slots:
     void dialogTakesAndReturnsTheFocus();
     void coveredScreenTakesNoKeys();
     void arrowKeysScrollTheFocusedCardIntoView();
+    void focusedButtonThatGoesHandsTheFocusToItsCard();
     void longCategoryNameIsCutButNamedInFull();
 
 private:
@@ -658,6 +659,26 @@ void TestDesktopHomeScreen::coveredScreenTakesNoKeys()
                  qPrintable(focusedItem() ? focusedItem()->objectName() + QLatin1Char(' ')
                                                 + focusedItem()->parentItem()->objectName()
                                           : QStringLiteral("no focus")));
+}
+
+// "Install" gives way to a progress indicator while the request runs: the
+// keyboard focus moves to the card instead of staying on a hidden button.
+void TestDesktopHomeScreen::focusedButtonThatGoesHandsTheFocusToItsCard()
+{
+    m_link->sim.setFilesetProgression(3, QStringLiteral("install"),
+                                      QJsonArray{QJsonObject{{"delayMs", 300}, {"status", "INSTALLING"}},
+                                                 QJsonObject{{"delayMs", 300}, {"status", "INSTALLED"}}});
+    QTRY_VERIFY(item(QStringLiteral("filesetCard_3")));
+    QVERIFY(tabTo(item(QStringLiteral("filesetCard_3"))));
+    QTest::keyClick(m_app->window(), Qt::Key_Tab);
+    QQuickItem *install = focusedItem();
+    QVERIFY(install);
+    QCOMPARE(install->objectName(), QStringLiteral("actionButton"));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(!install->isVisible());
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("filesetCard_3")));
+    QVERIFY(focusedItem()->isVisible());
+    QCOMPARE(m_link->sim.receivedOfType(QStringLiteral("installReq")).size(), 1);
 }
 
 // With more cards than fit, Down moves the focus row by row and the grid

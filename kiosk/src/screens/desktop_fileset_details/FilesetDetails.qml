@@ -179,7 +179,6 @@ Column {
         }
         TextLink {
             objectName: "readMoreButton"
-            textFormat: Text.PlainText
             visible: body.pageState.descriptionIsLong
             topPadding: 8
             appState: body.appState
