@@ -10,7 +10,7 @@ Row {
     property string iconData
     property color color: appState.theme.primary
     // Longer names are cut with an ellipsis; hovering shows them whole.
-    property real maximumNameWidth: 240
+    property real maximumNameWidth: 160
 
     readonly property bool webIcon: /^https?:\/\//.test(iconData)
     readonly property bool assetIcon: /^assets\/icons\//.test(iconData)
