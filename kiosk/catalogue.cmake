@@ -42,12 +42,14 @@ set(catalogue_qml_files
   src/widgets/CustomScrollbar.qml
   src/widgets/DialogTitle.qml
   src/widgets/ElevatedBox.qml
+  src/widgets/FocusRing.qml
   src/widgets/FailedToLoadData.qml
   src/widgets/IconButton.qml
   src/widgets/LoadingContainer.qml
   src/widgets/MultiScrollbar.qml
   src/widgets/OverflowingText.qml
   src/widgets/ShimmerWrapper.qml
+  src/widgets/TextLink.qml
   src/widgets/TooltipWrapper.qml
   src/screens/desktop_home/catalogue/CategoryLabel.qml
   src/screens/desktop_home/dialogs/ConfirmUninstallDialog.qml

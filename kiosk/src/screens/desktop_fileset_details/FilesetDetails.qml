@@ -177,21 +177,18 @@ Column {
                 onLinkActivated: (link) => body.pageState.openLink(link)
             }
         }
-        Text {
+        TextLink {
             objectName: "readMoreButton"
-            textFormat: Text.PlainText
             visible: body.pageState.descriptionIsLong
             topPadding: 8
+            appState: body.appState
             text: body.pageState.expanded ? qsTranslate("Kiosk", "Read Less") : qsTranslate("Kiosk", "Read More")
-            color: body.appState.theme.primary
-            font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.bodyLarge
             font.bold: true
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: body.pageState.toggleExpanded()
-            }
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: body.pageState.expanded
+            onClicked: body.pageState.toggleExpanded()
         }
     }
 

@@ -71,7 +71,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: CustomScrollbar {}
 
         BusyIndicator {
             objectName: "informationSpinner"

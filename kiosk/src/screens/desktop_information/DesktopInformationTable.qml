@@ -52,8 +52,8 @@ Rectangle {
                 color: rowItem.index % 2 === 0 ? table.appState.theme.customColors.neutralBackground : "transparent"
 
                 Text {
-                    id: rowLabel
                     textFormat: Text.PlainText
+                    id: rowLabel
                     x: 16; y: 8
                     width: 180
                     text: rowItem.modelData.label
@@ -73,11 +73,12 @@ Rectangle {
                             height: valueText.implicitHeight
                             readonly property bool hasSecondary: rowItem.modelData.secondaryValues.length > 0
                             Text {
+                                textFormat: Text.PlainText
                                 id: valueText
                                 objectName: "tableValue"
-                                textFormat: Text.PlainText
-                                width: parent.hasSecondary ? parent.width * 0.6 : parent.width
-                                horizontalAlignment: parent.hasSecondary ? Text.AlignRight : Text.AlignLeft
+                                // Left-aligned like every other value; the
+                                // interface name follows it.
+                                width: parent.hasSecondary ? Math.min(implicitWidth, parent.width * 0.6) : parent.width
                                 text: rowItem.modelData.values[index]
                                 elide: Text.ElideRight
                                 font.family: table.appState.theme.fontFamily
@@ -87,8 +88,8 @@ Rectangle {
                             Text {
                                 textFormat: Text.PlainText
                                 visible: parent.hasSecondary
-                                x: parent.width * 0.6 + 12
-                                width: parent.width * 0.4 - 12
+                                x: valueText.width + 12
+                                width: parent.width - x
                                 text: parent.hasSecondary ? rowItem.modelData.secondaryValues[index] : ""
                                 elide: Text.ElideRight
                                 color: table.appState.theme.customColors.neutralText

@@ -9,6 +9,8 @@ Row {
     property string name
     property string iconData
     property color color: appState.theme.primary
+    // Longer names are cut with an ellipsis; hovering shows them whole.
+    property real maximumNameWidth: 160
 
     readonly property bool webIcon: /^https?:\/\//.test(iconData)
     readonly property bool assetIcon: /^assets\/icons\//.test(iconData)
@@ -42,13 +44,14 @@ Row {
             source: visible ? "image://icon/data--categorical?color=" + encodeURIComponent(label.color) : ""
         }
     }
-    Text {
-        textFormat: Text.PlainText
+    OverflowingText {
+        objectName: "categoryName"
         anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, label.maximumNameWidth)
+        appState: label.appState
         text: label.name
         color: label.color
         font.weight: 500
-        font.family: label.appState.theme.fontFamily
-        font.pixelSize: label.appState.theme.bodyMedium
+        Accessible.ignored: true
     }
 }

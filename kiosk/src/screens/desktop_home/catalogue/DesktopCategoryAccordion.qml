@@ -25,17 +25,26 @@ Rectangle {
     color: selected ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, 0.25)
          : hover.hovered ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, 0.10)
          : "transparent"
-    border.width: activeFocus ? 2 : 0
-    border.color: appState.theme.primary
 
+    // The full name, even when the label is cut; whether the row is
+    // expanded is said in its description (Qt Quick cannot set that state).
     Accessible.role: Accessible.ListItem
     Accessible.name: name
+    Accessible.description: !hasChildren ? "" : expanded ? qsTranslate("Kiosk", "Expanded") : qsTranslate("Kiosk", "Collapsed")
+    Accessible.selectable: true
     Accessible.selected: selected
     Keys.onReturnPressed: categoryModel.select(index)
     Keys.onSpacePressed: categoryModel.select(index)
     Keys.onRightPressed: if (hasChildren && !expanded) categoryModel.toggle(index)
     Keys.onLeftPressed: if (hasChildren && expanded) categoryModel.toggle(index)
 
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: "#0f62fe"
+        visible: row.activeFocus
+    }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     MouseArea {
         anchors.fill: parent
@@ -57,7 +66,9 @@ Rectangle {
                 source: "image://icon/" + (row.expanded ? "caret--down" : "caret--right") + "?color="
                         + encodeURIComponent(row.appState.theme.primary)
                 Accessible.role: Accessible.Button
-                Accessible.name: row.expanded ? "collapse" : "expand"
+                Accessible.name: row.expanded ? qsTranslate("Kiosk", "Collapse") : qsTranslate("Kiosk", "Expand")
+                Accessible.checkable: true
+                Accessible.checked: row.expanded
                 MouseArea {
                     // Toggles without selecting.
                     anchors.fill: parent

@@ -14,12 +14,17 @@ AbstractButton {
     property color backgroundColor: appState.theme.primary
     property color borderColor: "transparent"
     property bool compact: false
+    // Whether the action can be taken; drawn from this flag rather than
+    // "enabled", so that a button under a dialog keeps its look.
+    property bool available: true
+    property bool tabbable: true
 
     implicitWidth: compact ? 84 : 140
     implicitHeight: 32
     leftPadding: 4
     rightPadding: 4
-    focusPolicy: Qt.StrongFocus
+    enabled: available
+    focusPolicy: tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: text
@@ -38,7 +43,7 @@ AbstractButton {
                 height: 16; width: 16
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(16, 16)
-                source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.enabled ? button.iconColor : button.appState.theme.secondary) : ""
+                source: visible ? "image://icon/" + button.iconName + "?color=" + encodeURIComponent(button.available ? button.iconColor : button.appState.theme.secondary) : ""
             }
             Text {
                 textFormat: Text.PlainText
@@ -46,7 +51,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, button.availableWidth - (button.iconName !== "" ? 20 : 0))
                 elide: Text.ElideRight
-                color: button.enabled ? button.textColor : button.appState.theme.disabledButtonText
+                color: button.available ? button.textColor : button.appState.theme.disabledButtonText
                 font.family: button.appState.theme.fontFamily
                 font.pixelSize: button.appState.theme.bodyMedium
                 font.weight: 500
@@ -55,14 +60,15 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 8
-        color: button.enabled ? button.backgroundColor : button.appState.theme.disabledButton
+        color: button.available ? button.backgroundColor : button.appState.theme.disabledButton
         border.width: 1
-        border.color: button.visualFocus ? "#0f62fe" : button.enabled ? button.borderColor : button.appState.theme.secondary
+        border.color: button.available ? button.borderColor : button.appState.theme.secondary
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: button.down ? Qt.rgba(0, 0, 0, 0.12) : button.hovered && button.enabled ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
         }
+        FocusRing { shown: button.visualFocus }
     }
-    HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    HoverHandler { cursorShape: button.available ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

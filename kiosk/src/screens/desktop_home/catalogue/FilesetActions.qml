@@ -14,6 +14,8 @@ Item {
     required property bool actionEnabled
     required property bool actionSecondStyle
     required property var splitActions
+    // Whether Tab reaches the buttons.
+    property bool tabbable: true
 
     readonly property bool pressable: actionKind === "install" || actionKind === "uninstall"
     readonly property string buttonIcon: actionKind === "install" ? "download"
@@ -38,6 +40,8 @@ Item {
     }
     Row {
         visible: area.actionKind === "requesting"
+        Accessible.role: Accessible.Indicator
+        Accessible.name: area.actionLabel
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
         BusyIndicator { width: 32; height: 32; running: parent.visible }
@@ -57,7 +61,8 @@ Item {
         appState: area.appState
         text: area.actionLabel
         iconName: area.buttonIcon
-        enabled: area.pressable && area.actionEnabled
+        available: area.pressable && area.actionEnabled
+        tabbable: area.tabbable
         backgroundColor: area.actionKind === "install" ? area.appState.theme.primary : area.appState.theme.surface
         textColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary
         iconColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary
@@ -72,6 +77,7 @@ Item {
         text: area.actionLabel
         icon: area.buttonIcon
         mainEnabled: area.pressable && area.actionEnabled
+        tabbable: area.tabbable
         secondStyle: area.actionSecondStyle
         entries: area.splitActions
         onPressed: area.press()

@@ -26,6 +26,8 @@ Rectangle {
     required property var splitActions
     required property string statusName
 
+    // Whether Tab reaches this card and its buttons.
+    property bool tabbable: true
     readonly property color secondary: appState.theme.secondary
 
     objectName: "filesetCard_" + revisionId
@@ -33,10 +35,12 @@ Rectangle {
     border.width: 1
     border.color: emphasised ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, 0.2) : "#c6c6c6"
     color: hover.hovered ? "#f2f4f8" : "transparent"
-    activeFocusOnTab: true
+    // Qt refuses to take an item out of the Tab order while it has the focus.
+    activeFocusOnTab: tabbable || activeFocus
     Accessible.role: Accessible.Button
-    Accessible.name: title + ", " + actionLabel
-    Accessible.description: statusName
+    Accessible.name: title
+    Accessible.description: categoryName !== "" ? categoryName + ", " + statusName : statusName
+    Accessible.onPressAction: state.openDetails(revisionId)
     Keys.onReturnPressed: state.openDetails(revisionId)
     Keys.onSpacePressed: state.openDetails(revisionId)
 
@@ -46,13 +50,7 @@ Rectangle {
         onClicked: card.state.openDetails(card.revisionId)
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 8
-        color: "transparent"
-        border.width: card.activeFocus ? 2 : 0
-        border.color: card.appState.theme.primary
-    }
+    FocusRing { shown: card.activeFocus }
 
     Item {
         id: firstRow
@@ -131,6 +129,7 @@ Rectangle {
             actionEnabled: card.actionEnabled
             actionSecondStyle: card.actionSecondStyle
             splitActions: card.splitActions
+            tabbable: card.tabbable
         }
     }
     Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Kiosk
 
 // The card grid (only visible cards exist), or the empty state, or a
@@ -12,6 +13,8 @@ Item {
 
     readonly property int columns: state.gridColumns(width - 24)
     readonly property real gridWidth: Math.min(width - 24, state.gridMaxWidth(width - 24))
+    // The card that Tab reaches in the grid (the current one).
+    readonly property Item focusTarget: grid.visible && grid.currentItem ? grid.currentItem.cardItem : null
 
     BusyIndicator {
         objectName: "gridLoading"
@@ -62,15 +65,47 @@ Item {
         cellHeight: 154
         model: list.state.filesets
         reuseItems: true
+        // Only the cards that exist can take the focus, so the grid is one
+        // stop in the Tab order: Tab reaches the current card and its
+        // buttons, the arrow keys move between cards, and the grid scrolls
+        // the current card into view.
         keyNavigationEnabled: true
         activeFocusOnTab: false
-        delegate: Item {
+        highlightFollowsCurrentItem: false
+        // Only a keyboard move scrolls: a list refresh that shifts the
+        // current card leaves the view where the mouse put it.
+        onCurrentIndexChanged: if (currentIndex >= 0 && activeFocus) positionViewAtIndex(currentIndex, GridView.Contain)
+        // A list that lost its current card starts again at the first one.
+        function keepACurrentCard() {
+            if (currentIndex < 0 || currentIndex >= count)
+                currentIndex = count > 0 ? 0 : -1
+        }
+        Connections {
+            target: list.state.filesets
+            function onRowsInserted() { Qt.callLater(grid.keepACurrentCard) }
+            function onRowsRemoved() { Qt.callLater(grid.keepACurrentCard) }
+            function onModelReset() { Qt.callLater(grid.keepACurrentCard) }
+        }
+        delegate: FocusScope {
             id: cell
             required property int index
             required property var model
+            readonly property Item cardItem: card
             width: grid.cellWidth
             height: grid.cellHeight
+            focus: GridView.isCurrentItem
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    grid.currentIndex = index
+                    grid.positionViewAtIndex(index, GridView.Contain)
+                }
+            }
             FilesetItem {
+                id: card
+                focus: true
+                // Without a current card (the list changed under it) the
+                // first one stands in.
+                tabbable: cell.GridView.isCurrentItem || (grid.currentIndex < 0 && cell.index === 0)
                 x: 0
                 y: 0
                 width: cell.width - 16
@@ -96,6 +131,16 @@ Item {
                 statusName: cell.model.statusName
             }
         }
-        ScrollBar.vertical: CustomScrollbar {}
+        // A card's button that hides while it has the focus (a request in
+        // progress) leaves the focus on the card's cell: hand it to the card.
+        Connections {
+            target: list.Window.window
+            function onActiveFocusItemChanged() {
+                const focused = list.Window.activeFocusItem
+                if (focused && focused.cardItem)
+                    focused.cardItem.forceActiveFocus(Qt.TabFocusReason)
+            }
+        }
+        ScrollBar.vertical: CustomScrollbar { scrolledName: qsTranslate("Kiosk", "Items") }
     }
 }

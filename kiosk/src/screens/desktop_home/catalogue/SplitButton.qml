@@ -13,6 +13,8 @@ Rectangle {
     property bool mainEnabled: true
     property bool secondStyle: false
     property var entries: []
+    // Whether Tab reaches the two buttons.
+    property bool tabbable: true
     readonly property color primary: appState.theme.primary
 
     signal pressed()
@@ -34,7 +36,7 @@ Rectangle {
         id: main
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: separator.left; margins: 1 }
         enabled: split.mainEnabled
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: split.text
@@ -43,16 +45,14 @@ Rectangle {
         onClicked: split.pressed()
         background: Rectangle {
             radius: 8
-            color: !main.enabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
-            border.width: main.visualFocus ? 2 : 0
-            border.color: "#0f62fe"
+            color: !split.mainEnabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
             Rectangle {
                 // Square right corners.
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                 width: 8
-                visible: !main.visualFocus
                 color: parent.color
             }
+            FocusRing { shown: main.visualFocus; radius: 4; anchors.margins: -2 }
         }
         contentItem: Row {
             spacing: 4
@@ -62,7 +62,7 @@ Rectangle {
                 width: 16; height: 16
                 anchors.verticalCenter: parent.verticalCenter
                 sourceSize: Qt.size(16, 16)
-                source: visible ? "image://icon/" + split.icon + "?color=" + encodeURIComponent(split.secondStyle ? split.appState.theme.secondary : "white") : ""
+                source: visible ? "image://icon/" + split.icon + "?color=" + encodeURIComponent(split.secondStyle ? split.appState.theme.secondary : split.appState.theme.onPrimary) : ""
             }
             Text {
                 textFormat: Text.PlainText
@@ -70,7 +70,7 @@ Rectangle {
                 width: main.availableWidth - (split.icon !== "" ? 26 : 6)
                 elide: Text.ElideRight
                 text: split.text
-                color: split.secondStyle || !main.enabled ? "#161616" : "white"
+                color: split.secondStyle || !split.mainEnabled ? "#161616" : split.appState.theme.onPrimary
                 font.family: split.appState.theme.fontFamily
                 font.pixelSize: split.appState.theme.bodyMedium
                 font.weight: 500
@@ -91,30 +91,29 @@ Rectangle {
         objectName: "splitButtonActions"
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 1 }
         width: 28
-        focusPolicy: Qt.StrongFocus
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         Accessible.role: Accessible.ButtonMenu
-        Accessible.name: "split-button-actions-button"
+        Accessible.description: split.text
+        Accessible.name: qsTranslate("Kiosk", "More Options")
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         onClicked: menu.open()
         background: Rectangle {
             radius: 8
             color: split.secondStyle ? "white" : split.primary
-            border.width: chevron.visualFocus ? 2 : 0
-            border.color: "#0f62fe"
             Rectangle {
                 // Square left corners.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                 width: 8
-                visible: !chevron.visualFocus
                 color: parent.color
             }
+            FocusRing { shown: chevron.visualFocus; radius: 4; anchors.margins: -2 }
         }
         contentItem: Image {
             sourceSize: Qt.size(16, 16)
             fillMode: Image.Pad
-            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle ? "#161616" : "white")
+            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle ? "#161616" : split.appState.theme.onPrimary)
         }
         TooltipWrapper {
             appState: split.appState

@@ -11,6 +11,9 @@ DialogFrame {
     property string questionText
 
     objectName: "confirmUninstallDialog"
+    Accessible.name: titleText
+    // A destructive action: the safe answer has the focus.
+    initialFocus: cancelButton
 
     ColumnLayout {
         spacing: 16
@@ -34,6 +37,7 @@ DialogFrame {
             Layout.alignment: Qt.AlignRight
             spacing: 8
             DialogButton {
+                id: cancelButton
                 objectName: "cancelButton"
                 appState: root.appState
                 text: qsTranslate("Kiosk", "Cancel")
@@ -44,7 +48,6 @@ DialogFrame {
                 appState: root.appState
                 outlineColor: root.appState.theme.error
                 text: qsTranslate("Kiosk", "Uninstall")
-                focus: true
                 onClicked: if (root.home.ensureConnected()) root.dialog.close(true)
             }
         }

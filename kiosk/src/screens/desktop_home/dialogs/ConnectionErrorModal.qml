@@ -9,6 +9,8 @@ DialogFrame {
     property ConnectionErrorModalState modalState
 
     objectName: "connectionErrorModal"
+    Accessible.name: qsTranslate("Kiosk", "Connection Error")
+    initialFocus: okButton
 
     ColumnLayout {
         spacing: 16
@@ -36,10 +38,10 @@ DialogFrame {
             font.pixelSize: root.appState.theme.bodyMedium
         }
         DialogButton {
+            id: okButton
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
             appState: root.appState
-            focus: true
             text: qsTranslate("Kiosk", "OK")
             onClicked: root.dialog.close(false)
         }

@@ -22,8 +22,8 @@ DialogFrame {
                         + encodeURIComponent(root.appState.theme.primary)
             }
             Text {
-                objectName: "lockedModalTitle"
                 textFormat: Text.PlainText
+                objectName: "lockedModalTitle"
                 text: root.missing ? qsTranslate("Kiosk", "Device Missing") : qsTranslate("Kiosk", "Device Locked")
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
@@ -31,8 +31,8 @@ DialogFrame {
             }
         }
         Text {
-            objectName: "lockedModalText"
             textFormat: Text.PlainText
+            objectName: "lockedModalText"
             Layout.preferredWidth: 432
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignJustify
@@ -55,21 +55,13 @@ DialogFrame {
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
             }
-            Text {
+            TextLink {
                 objectName: "phoneLink"
-                textFormat: Text.PlainText
+                appState: root.appState
                 text: root.modalState ? root.modalState.phone : ""
                 font.underline: true
-                color: root.appState.theme.primary
-                font.family: root.appState.theme.fontFamily
-                font.pixelSize: root.appState.theme.bodyMedium
                 Accessible.role: Accessible.Link
-                Accessible.name: text
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.modalState.callPhone()
-                }
+                onClicked: root.modalState.callPhone()
             }
         }
         Text {

@@ -14,6 +14,7 @@ Button {
     leftPadding: 16
     rightPadding: 16
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -21,7 +22,7 @@ Button {
     contentItem: Text {
         textFormat: Text.PlainText
         text: button.text
-        color: button.filled ? "white" : button.appState.theme.primary
+        color: button.filled ? button.appState.theme.onPrimary : button.appState.theme.primary
         font.family: button.appState.theme.fontFamily
         font.pixelSize: button.appState.theme.bodyMedium
         font.weight: 500
@@ -32,12 +33,13 @@ Button {
         radius: 8
         color: button.filled ? button.appState.theme.primary : button.appState.theme.surface
         border.width: button.filled ? 0 : 1
-        border.color: button.visualFocus ? button.appState.theme.primary : button.outlineColor
+        border.color: button.outlineColor
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: button.down ? Qt.rgba(0, 0, 0, 0.12) : button.hovered ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
         }
+        FocusRing { shown: button.visualFocus }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -2,7 +2,9 @@ import QtQuick
 import Kiosk
 
 // The frame of a modal dialog on the navigator: corners of 8, surface
-// colour, a shadow. `dialog` answers it (close(result)).
+// colour, a shadow. `dialog` answers it (close(result)). The navigator
+// focuses `initialFocus` when the dialog opens (else its first control);
+// Escape closes a dialog that a click beside it would close.
 ElevatedBox {
     id: frame
 
@@ -11,7 +13,9 @@ ElevatedBox {
     property bool barrierDismissible: true
     property bool barrierTransparent: false
 
+    property Item initialFocus: null
+
     padding: 24
-    focus: true
+    Accessible.role: Accessible.Dialog
     Keys.onEscapePressed: if (barrierDismissible && dialog) dialog.close()
 }

@@ -15,6 +15,8 @@ DialogFrame {
     property bool canRetry: false
 
     objectName: "installationFailedModal"
+    Accessible.name: qsTranslate("Kiosk", "Installation failed")
+    initialFocus: canRetry ? tryAgainButton : cancelButton
 
     ColumnLayout {
         spacing: 16
@@ -23,7 +25,7 @@ DialogFrame {
             appState: root.appState
             iconName: "close"
             size: 32
-            accessibleName: "close"
+            accessibleName: qsTranslate("Kiosk", "Close")
             onClicked: root.dialog.close(false)
         }
         RowLayout {
@@ -66,12 +68,14 @@ DialogFrame {
             Layout.alignment: Qt.AlignRight
             spacing: 8
             DialogButton {
+                id: cancelButton
                 objectName: "cancelButton"
                 appState: root.appState
                 text: qsTranslate("Kiosk", "Cancel")
                 onClicked: root.dialog.close(false)
             }
             DialogButton {
+                id: tryAgainButton
                 objectName: "tryAgainButton"
                 visible: root.canRetry
                 appState: root.appState

@@ -23,7 +23,7 @@ DialogFrame {
             appState: root.appState
             iconName: "close"
             size: 32
-            accessibleName: "close"
+            accessibleName: qsTranslate("Kiosk", "Close")
             onClicked: root.dialog.close(false)
         }
         RowLayout {

@@ -15,6 +15,9 @@ Item {
     readonly property bool ownBarrier: true
 
     objectName: "desktopVppUserDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTranslate("Kiosk", "Organizations")
+    Keys.onEscapePressed: root.dialog.close()
 
     MouseArea {
         objectName: "vppUserDialogBackdrop"
@@ -44,10 +47,12 @@ Item {
                     font.bold: true
                     font.family: root.appState.theme.fontFamily
                 }
-                ToolButton {
+                IconButton {
                     objectName: "vppUserDialogClose"
-                    icon.source: "image://icon/close?color=%23000000"
-                    Accessible.name: "close"
+                    appState: root.appState
+                    iconName: "close"
+                    iconColor: "#161616"
+                    accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: root.dialog.close()
                 }
             }
@@ -115,7 +120,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     sourceSize: Qt.size(32, 32)
                     source: "image://icon/table-of-contents?color=" + encodeURIComponent(root.appState.theme.secondary)
-                    Accessible.name: "noVppInvitationsIcon"
+                    Accessible.ignored: true
                 }
                 Text {
                     textFormat: Text.PlainText

@@ -15,20 +15,20 @@ Rectangle {
     height: 40
     radius: 4
     color: "transparent"
-    border.color: activeFocus ? appState.theme.primary : appState.theme.tertiary
-    border.width: activeFocus ? 2 : 1
+    border.color: appState.theme.tertiary
     activeFocusOnTab: visible
     Accessible.role: Accessible.Button
-    Accessible.name: "openVppUserDialog"
+    Accessible.name: qsTranslate("Kiosk", "Organizations")
     Keys.onReturnPressed: openDialog()
     Keys.onEnterPressed: openDialog()
     Keys.onSpacePressed: openDialog()
 
+    FocusRing { shown: button.activeFocus; radius: 6 }
     Image {
         anchors.centerIn: parent
         sourceSize: Qt.size(24, 24)
         source: "image://icon/events--alt?color=" + encodeURIComponent(button.appState.theme.secondary)
-        Accessible.name: "openVppUserDialog"
+        Accessible.ignored: true
     }
     Rectangle {
         objectName: "vppInvitationsDot"

@@ -12,8 +12,13 @@ Item {
     required property KioskAppState appState
     required property NotificationDialogHandle dialog
     readonly property bool ownBarrier: true
+    property Item initialFocus
 
     objectName: "notificationDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: dialog.title
+    initialFocus: dialog.hasLink ? linkButton : okButton
+    Keys.onEscapePressed: root.dialog.close()
 
     Rectangle {
         objectName: "notificationBarrier"
@@ -43,8 +48,8 @@ Item {
                     source: "image://icon/notification?color=" + encodeURIComponent(root.appState.theme.primary)
                 }
                 Text {
-                    objectName: "notificationTitle"
                     textFormat: Text.PlainText
+                    objectName: "notificationTitle"
                     Layout.fillWidth: true
                     text: root.dialog.title
                     maximumLineCount: 2
@@ -54,17 +59,20 @@ Item {
                     font.family: root.appState.theme.fontFamily
                     font.pixelSize: root.appState.theme.titleMedium
                 }
-                ToolButton {
+                IconButton {
                     objectName: "notificationClose"
-                    icon.source: "image://icon/close?color=%23000000"
+                    appState: root.appState
+                    iconName: "close"
+                    iconColor: "#161616"
+                    accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: root.dialog.close()
                 }
             }
 
             Text {
+                textFormat: Text.PlainText
                 id: author
                 objectName: "notificationAuthor"
-                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: root.dialog.author
                 font.italic: true
@@ -72,12 +80,12 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: root.appState.theme.fontFamily
-                HoverHandler { id: authorHover }
                 TooltipWrapper {
                     appState: root.appState
                     text: root.dialog.author
                     visible: authorHover.hovered && author.truncated
                 }
+                HoverHandler { id: authorHover }
             }
 
             ScrollView {
@@ -86,9 +94,9 @@ Item {
                 Layout.preferredHeight: Math.min(body.implicitHeight, 300)
                 clip: true
                 Text {
+                    textFormat: Text.PlainText
                     id: body
                     objectName: "notificationBody"
-                    textFormat: Text.PlainText
                     width: content.width
                     text: root.dialog.body
                     wrapMode: Text.WordWrap
@@ -100,38 +108,32 @@ Item {
             RowLayout {
                 Layout.alignment: root.dialog.hasLink ? Qt.AlignRight : Qt.AlignHCenter
                 spacing: 12
-                Button {
+                DialogButton {
                     objectName: "notificationCloseButton"
+                    appState: root.appState
                     visible: root.dialog.hasLink
                     text: qsTranslate("Kiosk", "Close")
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38
                     onClicked: root.dialog.close()
                 }
-                Button {
+                DialogButton {
                     id: linkButton
                     objectName: "notificationLinkButton"
+                    appState: root.appState
                     visible: root.dialog.hasLink
-                    highlighted: true
+                    filled: true
                     text: root.dialog.linkLabel
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38
                     onClicked: root.dialog.openLink()
-                    // The label is the administrator's text: shown as typed.
-                    contentItem: Text {
-                        textFormat: Text.PlainText
-                        text: linkButton.text
-                        font: linkButton.font
-                        color: linkButton.palette.highlightedText
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        elide: Text.ElideRight
-                    }
                 }
-                Button {
+                DialogButton {
+                    id: okButton
                     objectName: "notificationOkButton"
+                    appState: root.appState
                     visible: !root.dialog.hasLink
-                    highlighted: true
+                    filled: true
                     text: qsTranslate("Kiosk", "OK")
                     Layout.minimumWidth: 115
                     Layout.minimumHeight: 38

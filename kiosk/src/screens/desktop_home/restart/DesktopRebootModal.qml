@@ -12,8 +12,14 @@ Item {
     required property KioskAppState appState
     required property DesktopRebootModalState state
     readonly property bool ownBarrier: true
+    // Enter must not restart the computer by accident: while the modal may
+    // be closed, the close icon has the focus first.
+    readonly property Item initialFocus: state.closable ? closeButton : startButton
 
     objectName: "desktopRebootModal"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTranslate("Kiosk", "A system restart is required")
+    Keys.onEscapePressed: modal.state.requestClose()
 
     Rectangle {
         anchors.fill: parent
@@ -57,10 +63,14 @@ Item {
                     font.bold: true
                     wrapMode: Text.WordWrap
                 }
-                ToolButton {
+                IconButton {
+                    id: closeButton
                     objectName: "rebootModalClose"
                     visible: modal.state.closable
-                    icon.source: "image://icon/close?color=%23000000"
+                    appState: modal.appState
+                    iconName: "close"
+                    iconColor: "#161616"
+                    accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: modal.state.requestClose()
                 }
             }
@@ -136,11 +146,13 @@ Item {
                     appState: modal.appState
                     model: modal.state.runningApplications
                 }
-                Button {
+                DialogButton {
+                    id: startButton
                     objectName: "startInstallationButton"
                     Layout.alignment: Qt.AlignRight
+                    appState: modal.appState
+                    filled: true
                     text: qsTranslate("Kiosk", "Start Installation")
-                    font.family: modal.appState.theme.fontFamily
                     onClicked: modal.state.startReboot()
                 }
             }

@@ -18,16 +18,16 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text {
-            objectName: "runningApplicationsCount"
             textFormat: Text.PlainText
+            objectName: "runningApplicationsCount"
             Layout.fillWidth: true
             text: list.model.countText
             font.bold: true
             font.family: list.appState.theme.fontFamily
         }
-        Button {
+        DialogButton {
             objectName: "quitAllButton"
-            flat: true
+            appState: list.appState
             text: qsTranslate("Kiosk", "Quit All")
             onClicked: list.model.quitAll()
         }
@@ -46,7 +46,7 @@ ColumnLayout {
             anchors { fill: parent; margins: 1 }
             clip: true
             model: list.model
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: CustomScrollbar {}
             delegate: RowLayout {
                 id: row
                 required property int index
@@ -72,10 +72,13 @@ ColumnLayout {
                     maximumLineCount: 1
                     font.family: list.appState.theme.fontFamily
                 }
-                Button {
+                DialogButton {
                     objectName: "quitButton"
-                    flat: true
+                    Layout.rightMargin: 8
+                    appState: list.appState
+                    implicitHeight: 30
                     text: qsTranslate("Kiosk", "Quit")
+                    Accessible.name: text + ", " + row.name
                     TooltipWrapper {
                         appState: list.appState
                         text: row.quitToolTip
