@@ -38,6 +38,7 @@ start_session() {
   wait_for "Xvfb" 10 test -s "$work/display" || return 1
   display=":$(head -n1 "$work/display")"
   export DISPLAY=$display
+  export QT_QPA_PLATFORM=xcb # the test run may default Qt to offscreen
 
   # A private session bus; the accessibility bus launcher registers on it and
   # starts the registry.
