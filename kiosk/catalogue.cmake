@@ -10,8 +10,9 @@ target_sources(kiosk_core PRIVATE
   src/utils/debounce.cpp
   src/utils/problem_messages.cpp
   src/utils/fileset_report.cpp
-  src/screens/desktop_home/fileset_categories.cpp
-  src/screens/desktop_home/fileset_action_status.cpp
+  src/utils/message_template.cpp
+  src/screens/desktop_home/catalogue/fileset_categories.cpp
+  src/screens/desktop_home/catalogue/fileset_action_status.cpp
 )
 
 target_include_directories(kiosk_ui PRIVATE src/widgets)
@@ -24,12 +25,12 @@ target_sources(kiosk_ui PRIVATE
   src/utils/check_connection.h
   src/utils/check_connection.cpp
   src/utils/fileset_status_reporter.cpp
-  src/screens/desktop_home/fileset_list_model.h
-  src/screens/desktop_home/fileset_list_model.cpp
-  src/screens/desktop_home/category_list_model.h
-  src/screens/desktop_home/category_list_model.cpp
-  src/screens/desktop_home/locked_device_modal_state.h
-  src/screens/desktop_home/locked_device_modal_state.cpp
+  src/screens/desktop_home/catalogue/fileset_list_model.h
+  src/screens/desktop_home/catalogue/fileset_list_model.cpp
+  src/screens/desktop_home/catalogue/category_list_model.h
+  src/screens/desktop_home/catalogue/category_list_model.cpp
+  src/screens/desktop_home/dialogs/locked_device_modal_state.h
+  src/screens/desktop_home/dialogs/locked_device_modal_state.cpp
   src/widgets/multi_scrollbar_state.h
   src/widgets/multi_scrollbar_state.cpp
 )
@@ -41,34 +42,36 @@ set(catalogue_qml_files
   src/widgets/CustomScrollbar.qml
   src/widgets/DialogTitle.qml
   src/widgets/ElevatedBox.qml
+  src/widgets/FocusRing.qml
   src/widgets/FailedToLoadData.qml
   src/widgets/IconButton.qml
   src/widgets/LoadingContainer.qml
   src/widgets/MultiScrollbar.qml
   src/widgets/OverflowingText.qml
   src/widgets/ShimmerWrapper.qml
+  src/widgets/TextLink.qml
   src/widgets/TooltipWrapper.qml
-  src/screens/desktop_home/CategoryLabel.qml
-  src/screens/desktop_home/ConfirmUninstallDialog.qml
-  src/screens/desktop_home/ConnectionErrorModal.qml
-  src/screens/desktop_home/DesktopCategoryAccordion.qml
+  src/screens/desktop_home/catalogue/CategoryLabel.qml
+  src/screens/desktop_home/dialogs/ConfirmUninstallDialog.qml
+  src/screens/desktop_home/dialogs/ConnectionErrorModal.qml
+  src/screens/desktop_home/catalogue/DesktopCategoryAccordion.qml
   src/screens/desktop_home/DesktopHomeSidebar.qml
-  src/screens/desktop_home/DesktopLockedDeviceModalContent.qml
+  src/screens/desktop_home/dialogs/DesktopLockedDeviceModalContent.qml
   src/screens/desktop_home/DesktopTopBar.qml
-  src/screens/desktop_home/DialogButton.qml
-  src/screens/desktop_home/DialogFrame.qml
-  src/screens/desktop_home/FilesetAction.qml
-  src/screens/desktop_home/FilesetActions.qml
-  src/screens/desktop_home/FilesetItem.qml
-  src/screens/desktop_home/FilesetsList.qml
-  src/screens/desktop_home/FilterDropDown.qml
+  src/screens/desktop_home/dialogs/DialogButton.qml
+  src/screens/desktop_home/dialogs/DialogFrame.qml
+  src/screens/desktop_home/catalogue/FilesetAction.qml
+  src/screens/desktop_home/catalogue/FilesetActions.qml
+  src/screens/desktop_home/catalogue/FilesetItem.qml
+  src/screens/desktop_home/catalogue/FilesetsList.qml
+  src/screens/desktop_home/catalogue/FilterDropDown.qml
   src/screens/desktop_home/HintIcon.qml
-  src/screens/desktop_home/InstallationFailedModal.qml
+  src/screens/desktop_home/dialogs/InstallationFailedModal.qml
   src/screens/desktop_home/SearchField.qml
-  src/screens/desktop_home/SidebarEntry.qml
+  src/screens/desktop_home/catalogue/SidebarEntry.qml
   src/screens/desktop_home/SnackBarHost.qml
-  src/screens/desktop_home/SplitButton.qml
-  src/screens/desktop_home/VppLicenseNeededModal.qml
+  src/screens/desktop_home/catalogue/SplitButton.qml
+  src/screens/desktop_home/dialogs/VppLicenseNeededModal.qml
 )
 foreach(qml ${catalogue_qml_files})
   get_filename_component(qml_name ${qml} NAME)

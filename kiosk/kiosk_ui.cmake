@@ -38,7 +38,9 @@ endif()
 qt_add_library(kiosk_ui STATIC)
 target_include_directories(kiosk_ui PUBLIC src gen_l10n)
 # The generated QML type registrations include the headers by file name.
-target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/screens/desktop_home)
+target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/screens/desktop_home
+  src/screens/desktop_home/catalogue src/screens/desktop_home/dialogs src/screens/desktop_home/restart
+  src/screens/desktop_home/notifications src/screens/desktop_home/invitations)
 target_link_libraries(kiosk_ui PUBLIC kiosk_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg Qt6::Widgets)
 target_sources(kiosk_ui PRIVATE
   src/kiosk_ui.cpp
@@ -47,15 +49,15 @@ target_sources(kiosk_ui PRIVATE
   gen_l10n/translate.cpp
   src/screens/desktop_home/desktop_home_screen_state.cpp
   src/screens/desktop_home/desktop_home_session.cpp
-  src/screens/desktop_home/desktop_reboot_controller.cpp
-  src/screens/desktop_home/desktop_reboot_modal_state.cpp
-  src/screens/desktop_home/notification_dialog_handle.cpp
-  src/screens/desktop_home/notification_dialog_presenter.cpp
-  src/screens/desktop_home/notification_dialogs.h
-  src/screens/desktop_home/running_applications_list_model.cpp
-  src/screens/desktop_home/user_notifications_controller.cpp
-  src/screens/desktop_home/vpp_invitations_controller.cpp
-  src/screens/desktop_home/vpp_invites.cpp
+  src/screens/desktop_home/restart/desktop_reboot_controller.cpp
+  src/screens/desktop_home/restart/desktop_reboot_modal_state.cpp
+  src/screens/desktop_home/notifications/notification_dialog_handle.cpp
+  src/screens/desktop_home/notifications/notification_dialog_presenter.cpp
+  src/screens/desktop_home/notifications/notification_dialogs.h
+  src/screens/desktop_home/restart/running_applications_list_model.cpp
+  src/screens/desktop_home/notifications/user_notifications_controller.cpp
+  src/screens/desktop_home/invitations/vpp_invitations_controller.cpp
+  src/screens/desktop_home/invitations/vpp_invites.cpp
   src/themes/custom_colors.cpp
   src/themes/desktop_system_tray.cpp
   src/themes/desktop_window_manager.cpp
@@ -80,11 +82,11 @@ set(kiosk_qml_files
   src/widgets/NoConnectionMessage.qml
   src/utils/NavigatorView.qml
   src/screens/desktop_home/DesktopHomeScreen.qml
-  src/screens/desktop_home/DesktopRebootModal.qml
-  src/screens/desktop_home/RunningApplicationsList.qml
-  src/screens/desktop_home/NotificationDialog.qml
-  src/screens/desktop_home/VppUserDialogButton.qml
-  src/screens/desktop_home/DesktopVppUserDialog.qml
+  src/screens/desktop_home/restart/DesktopRebootModal.qml
+  src/screens/desktop_home/restart/RunningApplicationsList.qml
+  src/screens/desktop_home/notifications/NotificationDialog.qml
+  src/screens/desktop_home/invitations/VppUserDialogButton.qml
+  src/screens/desktop_home/invitations/DesktopVppUserDialog.qml
 )
 foreach(qml ${kiosk_qml_files})
   get_filename_component(qml_name ${qml} NAME)
@@ -100,14 +102,14 @@ qt_add_qml_module(kiosk_ui
   SOURCES
     src/screens/desktop_home/desktop_home_screen_state.h
     src/screens/desktop_home/desktop_home_session.h
-    src/screens/desktop_home/desktop_reboot_controller.h
-    src/screens/desktop_home/desktop_reboot_modal_state.h
-    src/screens/desktop_home/notification_dialog_handle.h
-    src/screens/desktop_home/running_applications_list_model.h
-    src/screens/desktop_home/vpp_invites.h
-    src/screens/desktop_home/fileset_list_model.h
-    src/screens/desktop_home/category_list_model.h
-    src/screens/desktop_home/locked_device_modal_state.h
+    src/screens/desktop_home/restart/desktop_reboot_controller.h
+    src/screens/desktop_home/restart/desktop_reboot_modal_state.h
+    src/screens/desktop_home/notifications/notification_dialog_handle.h
+    src/screens/desktop_home/restart/running_applications_list_model.h
+    src/screens/desktop_home/invitations/vpp_invites.h
+    src/screens/desktop_home/catalogue/fileset_list_model.h
+    src/screens/desktop_home/catalogue/category_list_model.h
+    src/screens/desktop_home/dialogs/locked_device_modal_state.h
     src/widgets/multi_scrollbar_state.h
     src/utils/snack_bar_queue.h
     src/utils/dialog_handle.h

@@ -18,6 +18,8 @@ debian_packages=(
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
   qml6-module-qt-labs-platform qml6-module-qtpositioning libqt6positioning6-plugins
   libgl1-mesa-dri xvfb xauth dbus dbus-x11 x11-apps x11-utils xdotool imagemagick libxcb1-dev
+  # the accessibility tests: the AT-SPI bus and its Python client
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the demo's notification service
   python3-dbus python3-gi libglib2.0-bin
   # tests and benchmarks

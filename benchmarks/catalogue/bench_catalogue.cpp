@@ -22,10 +22,7 @@
 #include "api/desktop/zpcld_kiosk_message_transformer.h"
 #include "api/desktop/zpcld_kiosk_message_writer.h"
 #include "api/link_fixture.h"
-#include "frame/fake_tray_icon_backend.h"
-#include "screens/desktop_home/desktop_home_screen_state.h"
-#include "themes/kiosk_app.h"
-#include "translate.h"
+#include "support/headless_kiosk.h"
 
 #include <rapidjson/document.h>
 
@@ -224,25 +221,12 @@ int main(int argc, char **argv)
     // 2 and 3. The home screen against the simulated daemon.
     LinkFixture link;
     link.sim.loadScenario(scenario);
-    FakeTrayIconBackend tray;
-    KioskApp::Options options;
-    options.uiSettings = UiSettingsModel::defaults();
-    options.translate = lookupTranslate(QStringLiteral("en"));
-    options.trayBackend = &tray;
-    KioskApp kiosk(options);
-    DesktopHomeScreenState &home = kiosk.homeState();
-    DesktopHomeScreenState::Services services;
-    services.serverApi = link.api.get();
-    services.navigator = &kiosk.navigator();
-    link.api->init();
-    home.start(services);
-    WindowOptions window;
-    window.size = QSize(1400, 860);
-    if (!kiosk.load(window)) {
+    HeadlessKiosk kiosk;
+    if (!kiosk.start(*link.api)) {
         std::fprintf(stderr, "cannot load the window\n");
         return 1;
     }
-    kiosk.window()->show();
+    DesktopHomeScreenState &home = kiosk.home();
     if (!QTest::qWaitFor([&] { return home.itemCount() == count && !home.loading(); }, 120000)) {
         std::fprintf(stderr, "the catalogue did not load\n");
         return 1;

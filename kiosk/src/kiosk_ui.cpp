@@ -4,7 +4,7 @@
 #include "models/vpp_invites_model.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/desktop_home/desktop_home_session.h"
-#include "screens/desktop_home/vpp_invites.h"
+#include "screens/desktop_home/invitations/vpp_invites.h"
 #include "services/desktop_running_applications_service.h"
 #include "services/ignored_applications_file.h"
 #include "services/lazy_running_applications_channel.h"

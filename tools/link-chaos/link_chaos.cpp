@@ -18,7 +18,6 @@
 #include "api/desktop/zpcld_kiosk_message_writer.h"
 #include "api/desktop/server_api_exception.h"
 #include "api/desktop/zpcld_server_api.h"
-#include "frame/fake_tray_icon_backend.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"
@@ -26,8 +25,7 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/fake_configuration_service.h"
-#include "themes/kiosk_app.h"
-#include "translate.h"
+#include "support/headless_kiosk.h"
 #include "utils/logging/logging.h"
 
 #include <QApplication>
@@ -279,25 +277,12 @@ int main(int argc, char **argv)
     ZpcldServerApi api(configuration,
                        ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
                        settings);
-    FakeTrayIconBackend tray;
-    KioskApp::Options options;
-    options.uiSettings = UiSettingsModel::defaults();
-    options.translate = lookupTranslate(QStringLiteral("en"));
-    options.trayBackend = &tray;
-    KioskApp kiosk(options);
-    DesktopHomeScreenState &home = kiosk.homeState();
-    DesktopHomeScreenState::Services services;
-    services.serverApi = &api;
-    services.navigator = &kiosk.navigator();
-    api.init();
-    home.start(services);
-    WindowOptions window;
-    window.size = QSize(1400, 860);
-    if (!kiosk.load(window)) {
+    HeadlessKiosk kiosk;
+    if (!kiosk.start(api)) {
         std::fprintf(stderr, "cannot load the window\n");
         return 2;
     }
-    kiosk.window()->show();
+    DesktopHomeScreenState &home = kiosk.home();
 
     // The UI probe: how late each tick of a 10 ms timer comes, and how much
     // processor time this thread spent between two ticks (a late tick with

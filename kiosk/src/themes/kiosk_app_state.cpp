@@ -35,6 +35,11 @@ bool KioskAppState::logoPlaceholder() const
     return chooseLogoSource(m_uiSettings, {}).kind == LogoSource::Kind::placeholder;
 }
 
+bool KioskAppState::logoBuiltIn() const
+{
+    return chooseLogoSource(m_uiSettings, {}).kind == LogoSource::Kind::builtIn;
+}
+
 QString KioskAppState::localeName() const
 {
     return m_translate->localeName();

@@ -24,6 +24,8 @@ class KioskAppState : public QObject {
     Q_PROPERTY(QString appName READ appName NOTIFY uiSettingsChanged)
     Q_PROPERTY(int logoGeneration READ logoGeneration NOTIFY uiSettingsChanged)
     Q_PROPERTY(bool logoPlaceholder READ logoPlaceholder NOTIFY uiSettingsChanged)
+    // The built-in logo is a mark only: the view writes the app name beside it.
+    Q_PROPERTY(bool logoBuiltIn READ logoBuiltIn NOTIFY uiSettingsChanged)
     Q_PROPERTY(LightTheme *theme READ theme CONSTANT)
     Q_PROPERTY(Navigator *navigator READ navigator CONSTANT)
     Q_PROPERTY(DesktopWindowManager *windowManager READ windowManager CONSTANT)
@@ -42,12 +44,16 @@ public:
     QString appName() const { return m_uiSettings.kioskAppName; }
     int logoGeneration() const { return m_logoGeneration; }
     bool logoPlaceholder() const;
+    bool logoBuiltIn() const;
     LightTheme *theme() { return &m_theme; }
     Navigator *navigator() const { return &m_navigator; }
     DesktopWindowManager *windowManager() const { return &m_windowManager; }
     DesktopSystemTray &tray() const { return m_tray; }
     const Translate &translate() const { return *m_translate; }
     QString localeName() const;
+    // Received text made safe to place inside a styled text: "<", ">", "&"
+    // and quotes become entities, so no tag of it is interpreted.
+    Q_INVOKABLE static QString escapedMarkup(const QString &text) { return text.toHtmlEscaped(); }
 
 signals:
     void uiSettingsChanged();

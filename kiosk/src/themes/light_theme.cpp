@@ -1,5 +1,6 @@
 #include "themes/light_theme.h"
 
+#include <algorithm>
 #include <cmath>
 
 LightTheme::LightTheme(QObject *parent)
@@ -18,7 +19,14 @@ void LightTheme::setPrimary(const QColor &primary)
 
 QColor LightTheme::onPrimary() const
 {
-    return isDark(m_primary) ? QColor(Qt::white) : QColor(Qt::black);
+    return contrastingText(m_primary);
+}
+
+QColor LightTheme::contrastingText(const QColor &background)
+{
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(background, white) >= contrastRatio(background, black) ? white : black;
 }
 
 QColor LightTheme::buttonOverlay(bool pressed, bool hovered, bool focused) const
@@ -38,12 +46,17 @@ QColor LightTheme::buttonOverlay(bool pressed, bool hovered, bool focused) const
     return overlay;
 }
 
-bool LightTheme::isDark(const QColor &color)
+double LightTheme::relativeLuminance(const QColor &color)
 {
     const auto linear = [](double channel) {
         return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
     };
-    const double luminance =
-        0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
-    return (luminance + 0.05) * (luminance + 0.05) <= 0.15;
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double LightTheme::contrastRatio(const QColor &first, const QColor &second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }

@@ -39,8 +39,11 @@ public:
     QColor primary() const { return m_primary; }
     void setPrimary(const QColor &primary);
 
-    // White when the primary colour is estimated to be dark, black otherwise.
+    // The text colour on the primary colour: contrastingText(primary).
     QColor onPrimary() const;
+    // Black or white, whichever contrasts more with the background; for any
+    // opaque background that one reaches at least 4.5:1.
+    Q_INVOKABLE static QColor contrastingText(const QColor &background);
 
     // The overlay over a raised button: the contrast colour at 20 % when
     // pressed, 16 % hovered and focused, 12 % focused, 8 % hovered.
@@ -63,8 +66,10 @@ public:
     int animationDuration() const { return 200; }
     CustomColors customColors() const { return {}; }
 
-    // Whether a colour is estimated to be dark (relative luminance test).
-    static bool isDark(const QColor &color);
+    // The relative luminance of a colour (0 black to 1 white) and the
+    // contrast ratio of two colours (1 to 21), as the WCAG define them.
+    static double relativeLuminance(const QColor &color);
+    static double contrastRatio(const QColor &first, const QColor &second);
 
 signals:
     void primaryChanged();

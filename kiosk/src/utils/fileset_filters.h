@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/fileset_model.h"
-#include "screens/desktop_home/fileset_categories.h"
+#include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "utils/search_and_filter.h"
 
 #include <QList>

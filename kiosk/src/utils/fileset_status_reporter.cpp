@@ -5,6 +5,7 @@
 #include "utils/dialog_handle.h"
 #include "utils/fileset_report.h"
 #include "utils/logging/logging.h"
+#include "utils/message_template.h"
 #include "utils/navigation.h"
 #include "utils/problem_messages.h"
 
@@ -13,14 +14,17 @@
 
 namespace {
 
-QString withTitle(QString text, const QString &title)
+QString withTitle(const QString &text, const QString &title)
 {
-    return text.replace(QStringLiteral("{title}"), title).replace(QStringLiteral("{name}"), title);
+    return fillPlaceholders(text, {{QStringLiteral("title"), title}, {QStringLiteral("name"), title}});
 }
 
-QString withDetail(QString text, const QString &detail)
+QString withTitleAndDetail(const QString &text, const QString &title, const QString &detail)
 {
-    return text.replace(QStringLiteral("{error}"), detail).replace(QStringLiteral("{detail}"), detail);
+    return fillPlaceholders(text, {{QStringLiteral("title"), title},
+                                   {QStringLiteral("name"), title},
+                                   {QStringLiteral("detail"), detail},
+                                   {QStringLiteral("error"), detail}});
 }
 
 QCoro::Task<> sendRetry(ServerApi *api, qint64 revisionId)
@@ -71,13 +75,11 @@ QString FilesetStatusReporter::reportText(const FilesetModelBase &fileset, const
     case Kind::uninstalled:
         return withTitle(translate(QT_TRANSLATE_NOOP("Kiosk", "{title} successfully uninstalled")), fileset.title);
     case Kind::installationFailed:
-        return withDetail(withTitle(translate(QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed: {detail}. Please try again later or contact your Administrator")),
-                                    fileset.title),
-                          detail);
+        return withTitleAndDetail(translate(QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed: {detail}. Please try again later or contact your Administrator")),
+                                  fileset.title, detail);
     case Kind::uninstallationFailed:
-        return withDetail(withTitle(translate(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed: {detail}. Please try again later or contact your Administrator")),
-                                    fileset.title),
-                          detail);
+        return withTitleAndDetail(translate(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed: {detail}. Please try again later or contact your Administrator")),
+                                  fileset.title, detail);
     default:
         return {};
     }

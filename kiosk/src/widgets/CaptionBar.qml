@@ -16,6 +16,9 @@ Rectangle {
     color: appState.theme.captionBackground
 
     readonly property bool maximized: window.visibility === Window.Maximized
+    // Only with nothing above the home screen, so that a dialog keeps the
+    // keyboard to itself.
+    readonly property bool tabbable: appState.navigator.depth <= 1
 
     Item {
         anchors.fill: parent
@@ -30,6 +33,7 @@ Rectangle {
 
     Text {
         objectName: "captionTitle"
+        textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
         text: bar.appState.appName
         font.family: bar.appState.theme.fontFamily
@@ -45,13 +49,15 @@ Rectangle {
 
         CaptionButton {
             objectName: "captionMinimize"
-            Accessible.name: "minimize"
+            Accessible.name: qsTranslate("Kiosk", "Minimize")
+            tabbable: bar.tabbable
             onClicked: bar.appState.windowManager.minimize()
             Rectangle { anchors.centerIn: parent; width: 10; height: 1; color: "black" }
         }
         CaptionButton {
             objectName: "captionMaximize"
-            Accessible.name: bar.maximized ? "restore" : "maximize"
+            Accessible.name: bar.maximized ? qsTranslate("Kiosk", "Restore") : qsTranslate("Kiosk", "Maximize")
+            tabbable: bar.tabbable
             onClicked: bar.appState.windowManager.toggleMaximized()
             Rectangle {
                 visible: !bar.maximized
@@ -67,7 +73,8 @@ Rectangle {
         }
         CaptionButton {
             objectName: "captionClose"
-            Accessible.name: "close"
+            Accessible.name: qsTranslate("Kiosk", "Close")
+            tabbable: bar.tabbable
             hoverColor: "#E81123"
             onClicked: bar.appState.windowManager.close()
             Image {

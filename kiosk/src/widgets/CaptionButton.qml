@@ -1,19 +1,35 @@
 import QtQuick
+import Kiosk
 
-// One window button of the caption bar.
+// One window button of the caption bar. It takes part in the Tab order
+// only while "tabbable" (no dialog or page covers the home screen).
 Rectangle {
     id: button
 
     signal clicked()
     property color hoverColor: "#E5E5E5"
+    property bool tabbable: true
     readonly property bool hovered: hover.hovered
 
     width: 46
     height: parent ? parent.height : 32
     color: hover.hovered ? hoverColor : "transparent"
+    activeFocusOnTab: tabbable
 
     HoverHandler { id: hover }
     TapHandler { onTapped: button.clicked() }
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
     Accessible.role: Accessible.Button
+    Accessible.focusable: tabbable
     Accessible.onPressAction: button.clicked()
+
+    Rectangle {
+        anchors { fill: parent; margins: 2 }
+        color: "transparent"
+        border.width: 2
+        border.color: "#0f62fe"
+        visible: button.activeFocus
+    }
 }

@@ -18,6 +18,12 @@ ScrollBar {
     signal scrollingReported(bool value)
 
     policy: ScrollBar.AsNeeded
+    // What it scrolls, in front of its direction: two bars side by side
+    // must not sound alike.
+    property string scrolledName
+    Accessible.name: (scrolledName !== "" ? scrolledName + ": " : "")
+                     + (orientation === Qt.Vertical ? qsTranslate("Kiosk", "Vertical scroll bar")
+                                                    : qsTranslate("Kiosk", "Horizontal scroll bar"))
     minimumSize: 0.05
     padding: 2
     hoverEnabled: true

@@ -48,7 +48,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         iconName: "close"
         size: 24
-        accessibleName: "close"
+        accessibleName: qsTranslate("Kiosk", "Close")
         onClicked: root.closeAction ? root.closeAction() : root.closeRequested()
     }
 }

@@ -18,6 +18,7 @@ Column {
         source: "image://icon/data--error?color=" + encodeURIComponent(root.appState.theme.secondary)
     }
     Text {
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTranslate("Kiosk", "Failed to load data")
         color: "black"
@@ -26,6 +27,7 @@ Column {
         font.weight: 600
     }
     Text {
+        textFormat: Text.PlainText
         visible: !root.clientConnectionFailed
         anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter

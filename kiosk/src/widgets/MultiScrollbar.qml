@@ -19,6 +19,8 @@ Item {
     readonly property Flickable child: body.children.length > 0 ? body.children[0] : null
     property int reportDelay: 600
     property int fadeDuration: 300
+    // What the bars scroll, for screen readers.
+    property string scrolledName
 
     MultiScrollbarState { id: states }
 
@@ -48,6 +50,7 @@ Item {
         id: vertical
         objectName: "verticalScrollbar"
         orientation: Qt.Vertical
+        scrolledName: root.scrolledName
         anchors { top: parent.top; right: parent.right; bottom: horizontal.visible ? horizontal.top : parent.bottom }
         scrolling: root.child !== null && root.child.movingVertically
         reportDelay: root.reportDelay
@@ -60,6 +63,7 @@ Item {
         id: horizontal
         objectName: "horizontalScrollbar"
         orientation: Qt.Horizontal
+        scrolledName: root.scrolledName
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         scrolling: root.child !== null && root.child.movingHorizontally
         reportDelay: root.reportDelay

@@ -10,6 +10,9 @@ Rectangle {
     property bool clientConnectionFailed: false
 
     objectName: "noConnectionMessage"
+    // An alert: screen readers announce it when it shows.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message.text
     implicitHeight: row.implicitHeight + 24
     radius: 8
     color: appState.theme.customColors.warningBackground
@@ -26,7 +29,9 @@ Rectangle {
             source: "image://icon/warning--alt?color=" + encodeURIComponent(banner.appState.theme.customColors.warningAccent)
         }
         Text {
+            id: message
             objectName: "noConnectionText"
+            textFormat: Text.PlainText
             width: row.width - 24
             wrapMode: Text.WordWrap
             font.family: banner.appState.theme.fontFamily

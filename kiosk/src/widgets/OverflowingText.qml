@@ -27,6 +27,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         anchors.fill: parent
         text: root.text
         elide: Text.ElideRight

@@ -15,6 +15,7 @@ ToolTip {
     delay: 300
     y: -implicitHeight - 4
     contentItem: Text {
+        textFormat: Text.PlainText
         text: tip.text
         color: "white"
         wrapMode: Text.WordWrap

@@ -11,7 +11,7 @@ struct LogoSource {
     enum class Kind {
         placeholder, // a "path:" reference: a 137 x 42 loading placeholder
         bytes,       // decoded Base64 bytes of the settings
-        builtIn,     // the built-in asset "assets/images/logo.svg"
+        builtIn,     // the built-in mark "assets/images/logo.svg" (a square)
         file,        // the file "logo_image" in the custom folder
     };
 

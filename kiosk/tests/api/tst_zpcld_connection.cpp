@@ -400,26 +400,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ServerApiException, std::rethrow_exception(read.error()));
     }
 
-    void tvSessionOpensOnlyWebAddresses_data()
+    void tvSessionOpensOnlyAllowedAddresses_data()
     {
+        QTest::addColumn<QString>("allowedSchemes");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("https") << "https://support.example.test/session/42" << true;
-        QTest::newRow("phone with spaces") << "tel:+49 40 5550 1234" << true;
-        QTest::newRow("mail") << "mailto:it-support@example.test" << true;
-        QTest::newRow("web without host") << "https:///session/42" << false;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("custom scheme") << "ms-settings:network" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::newRow("https") << "" << "https://support.example.test/session/42" << true;
+        QTest::newRow("phone with spaces") << "" << "tel:+49 40 5550 1234" << true;
+        QTest::newRow("mail") << "" << "mailto:it-support@example.test" << true;
+        QTest::newRow("web without host") << "" << "https:///session/42" << false;
+        QTest::newRow("file") << "" << "file:///etc/passwd" << false;
+        QTest::newRow("custom scheme") << "" << "ms-settings:network" << false;
+        QTest::newRow("javascript") << "" << "javascript:alert(1)" << false;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("allowed scheme") << "remote-help, tvsession" << "tvsession://connect/42" << true;
+        QTest::newRow("allowed scheme, other case") << " TVSession " << "TvSession:connect?id=42" << true;
+        QTest::newRow("scheme not allowed") << "tvsession" << "ms-settings:network" << false;
+        QTest::newRow("file whatever the setting") << "file,javascript,data,vbscript" << "file:///etc/passwd" << false;
+        QTest::newRow("javascript whatever the setting") << "file,javascript,data,vbscript" << "javascript:alert(1)" << false;
+        QTest::newRow("data whatever the setting") << "data" << "data:text/html,<b>x</b>" << false;
+        QTest::newRow("vbscript whatever the setting") << "VBScript" << "vbscript:msgbox(1)" << false;
     }
 
-    void tvSessionOpensOnlyWebAddresses()
+    void tvSessionOpensOnlyAllowedAddresses()
     {
+        QFETCH(QString, allowedSchemes);
         QFETCH(QString, url);
         QFETCH(bool, opened);
         LogCapture log;
         LinkFixture f;
+        f.configuration.configuration.allowedUrlSchemes = allowedSchemes;
         f.api->init();
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
         f.sim.requestTvSession(url);

@@ -2,7 +2,7 @@
 
 #include "api/link_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/desktop_home/locked_device_modal_state.h"
+#include "screens/desktop_home/dialogs/locked_device_modal_state.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
 #include "utils/navigation.h"

@@ -189,6 +189,7 @@ void TestCatalogueMessages::reportDecision()
 
 void TestCatalogueMessages::reportTexts_data()
 {
+    QTest::addColumn<QString>("title");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("previous");
     QTest::addColumn<QString>("error");
@@ -199,25 +200,32 @@ void TestCatalogueMessages::reportTexts_data()
     const int notInstalled = int(FilesetStatus::notInstalled);
     const int failed = int(FilesetStatus::installationError);
     const int timeout = int(FilesetStatus::timeout);
-    QTest::newRow("en installed") << installed << notInstalled << "" << "en" << "Tool successfully installed";
-    QTest::newRow("de installed") << installed << notInstalled << "" << "de" << "Tool wurde erfolgreich installiert";
-    QTest::newRow("fr uninstalled") << notInstalled << installed << "" << "fr" << "Tool a été désinstallé";
-    QTest::newRow("en failed") << failed << notInstalled << "disk full" << "en"
+    QTest::newRow("en installed") << "Tool" << installed << notInstalled << "" << "en" << "Tool successfully installed";
+    QTest::newRow("de installed") << "Tool" << installed << notInstalled << "" << "de" << "Tool wurde erfolgreich installiert";
+    QTest::newRow("fr uninstalled") << "Tool" << notInstalled << installed << "" << "fr" << "Tool a été désinstallé";
+    QTest::newRow("en failed") << "Tool" << failed << notInstalled << "disk full" << "en"
                                << "Installation of Tool failed: disk full. Please try again later or contact your Administrator";
-    QTest::newRow("fr failed") << failed << notInstalled << "disk full" << "fr"
+    QTest::newRow("fr failed") << "Tool" << failed << notInstalled << "disk full" << "fr"
                                << "L'installation de Tool a échoué: disk full. Veuillez réessayer ou contacter votre administrateur";
-    QTest::newRow("de uninstall timeout") << timeout << installed << "" << "de"
+    QTest::newRow("de uninstall timeout") << "Tool" << timeout << installed << "" << "de"
                                           << " Deinstallation von Tool fehlgeschlagen: Abbruch! Zeitüberschreitung bei der Installation.. Bitte versuchen Sie es zu einem späteren Zeipunkt oder kontaktieren Sie ihren Administrator";
+    // Placeholders inside received texts stay as they are.
+    QTest::newRow("en placeholders in title and error")
+        << "Tool {detail} {name}" << failed << notInstalled << "disk {title} full" << "en"
+        << "Installation of Tool {detail} {name} failed: disk {title} full. Please try again later or contact your Administrator";
+    QTest::newRow("en placeholder in installed title") << "{title}{name}" << installed << notInstalled << "" << "en"
+                                                       << "{title}{name} successfully installed";
 }
 
 void TestCatalogueMessages::reportTexts()
 {
+    QFETCH(QString, title);
     QFETCH(int, status);
     QFETCH(int, previous);
     QFETCH(QString, error);
     QFETCH(QString, language);
     QFETCH(QString, text);
-    FilesetModel model = fileset(1, QStringLiteral("Tool"), FilesetStatus(status));
+    FilesetModel model = fileset(1, title, FilesetStatus(status));
     model.installationStatus->previousStatus = FilesetStatus(previous);
     model.installationStatus->reportStatus = true;
     if (!error.isEmpty()) {

@@ -1,5 +1,5 @@
 #include "catalogue_fixtures.h"
-#include "screens/desktop_home/fileset_categories.h"
+#include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "support/log_capture.h"
 
 #include <QtTest>

@@ -7,9 +7,11 @@
 #include "themes/kiosk_app.h"
 #include "translate.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTemporaryDir>
 
 // The real home screen views against the simulated daemon, offscreen.
@@ -33,6 +35,12 @@ private slots:
     void invitationsButtonOnlyWithMacOSPlatform_data();
     void invitationsButtonOnlyWithMacOSPlatform();
     void categoryListHasTwoAxisScrollbars();
+    void dialogTakesAndReturnsTheFocus_data();
+    void dialogTakesAndReturnsTheFocus();
+    void coveredScreenTakesNoKeys();
+    void arrowKeysScrollTheFocusedCardIntoView();
+    void focusedButtonThatGoesHandsTheFocusToItsCard();
+    void longCategoryNameIsCutButNamedInFull();
 
 private:
     struct Session {
@@ -48,6 +56,9 @@ private:
     // platform is given (none: no session).
     void start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS = std::nullopt);
     bool tabTo(QQuickItem *target);
+    QQuickItem *focusedItem() const { return m_app->window()->activeFocusItem(); }
+    bool focusIsWithin(const QString &objectName) const;
+    QQuickItem *uninstallButtonOfBeta();
     QStringList menuEntryTexts() const;
     QQuickItem *item(const QString &objectName) const;
     QList<QQuickItem *> items(const QString &objectName) const;
@@ -548,6 +559,201 @@ void TestDesktopHomeScreen::categoryListHasTwoAxisScrollbars()
     QCOMPARE(verticalAt.x(), scroller->width());
     const QPointF horizontalAt = horizontal->mapToItem(scroller, QPointF(0, horizontal->height()));
     QCOMPARE(horizontalAt.y(), scroller->height());
+}
+
+bool TestDesktopHomeScreen::focusIsWithin(const QString &objectName) const
+{
+    for (QQuickItem *up = focusedItem(); up; up = up->parentItem()) {
+        if (up->objectName() == objectName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tabs into the grid and moves with the arrow keys to the card of "beta"
+// (the third card), then tabs on to its "Uninstall" button.
+QQuickItem *TestDesktopHomeScreen::uninstallButtonOfBeta()
+{
+    if (!QTest::qWaitFor([this] { return item(QStringLiteral("filesetCard_3")) != nullptr; })
+        || !tabTo(item(QStringLiteral("filesetCard_3")))) {
+        return nullptr;
+    }
+    QTest::keyClick(m_app->window(), Qt::Key_Right);
+    QTest::keyClick(m_app->window(), Qt::Key_Right);
+    if (!focusIsWithin(QStringLiteral("filesetCard_1"))) {
+        return nullptr;
+    }
+    QTest::keyClick(m_app->window(), Qt::Key_Tab);
+    QQuickItem *button = focusedItem();
+    return button && button->objectName() == QStringLiteral("actionButton") ? button : nullptr;
+}
+
+void TestDesktopHomeScreen::dialogTakesAndReturnsTheFocus_data()
+{
+    QTest::addColumn<int>("closingKey");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter on Cancel") << int(Qt::Key_Return);
+    QTest::newRow("Space on Cancel") << int(Qt::Key_Space);
+}
+
+// The uninstall confirmation opens on "Cancel", keeps Tab and Shift+Tab
+// inside, and gives the focus back to "Uninstall" when it closes.
+void TestDesktopHomeScreen::dialogTakesAndReturnsTheFocus()
+{
+    QFETCH(int, closingKey);
+    QQuickWindow *window = m_app->window();
+    QQuickItem *uninstall = uninstallButtonOfBeta();
+    QVERIFY(uninstall);
+    QCOMPARE(uninstall->property("text").toString(), QStringLiteral("Uninstall"));
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("cancelButton")));
+    QVERIFY(focusedItem()->property("visualFocus").toBool());
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(window, key);
+        QVERIFY2(focusIsWithin(QStringLiteral("confirmUninstallDialog")),
+                 qPrintable(focusedItem() ? focusedItem()->objectName() : QStringLiteral("no focus")));
+    }
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("cancelButton")));
+
+    QTest::keyClick(window, Qt::Key(closingKey));
+    QTRY_VERIFY(!item(QStringLiteral("confirmUninstallDialog")));
+    QTRY_COMPARE(focusedItem(), uninstall);
+    QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+}
+
+// Under a dialog the home screen is out of reach: its controls are
+// disabled, so keys never get to them and a click on a covered button only
+// counts as a click beside the dialog (which closes it); dialogs never stack.
+void TestDesktopHomeScreen::coveredScreenTakesNoKeys()
+{
+    QQuickWindow *window = m_app->window();
+    QQuickItem *uninstall = uninstallButtonOfBeta();
+    QVERIFY(uninstall);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
+    QVERIFY(!uninstall->isEnabled());
+    QVERIFY(!item(QStringLiteral("searchField"))->isEnabled());
+    QVERIFY(!item(QStringLiteral("captionClose"))->activeFocusOnTab());
+
+    click(uninstall);
+    QTRY_VERIFY(!item(QStringLiteral("confirmUninstallDialog")));
+    QCOMPARE(m_app->navigator().depth(), 1);
+    QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+
+    // Again by keyboard: confirming sends exactly one request and gives the
+    // screen back to the keyboard.
+    uninstall->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("cancelButton")));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(focusedItem(), item(QStringLiteral("confirmUninstallButton")));
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!item(QStringLiteral("confirmUninstallDialog")));
+    QTRY_COMPARE(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).size(), 1);
+    QCOMPARE(m_app->navigator().depth(), 1);
+    QTRY_VERIFY(item(QStringLiteral("searchField"))->isEnabled());
+    QTRY_VERIFY2(focusIsWithin(QStringLiteral("filesetCard_1")),
+                 qPrintable(focusedItem() ? focusedItem()->objectName() + QLatin1Char(' ')
+                                                + focusedItem()->parentItem()->objectName()
+                                          : QStringLiteral("no focus")));
+}
+
+// "Install" gives way to a progress indicator while the request runs: the
+// keyboard focus moves to the card instead of staying on a hidden button.
+void TestDesktopHomeScreen::focusedButtonThatGoesHandsTheFocusToItsCard()
+{
+    m_link->sim.setFilesetProgression(3, QStringLiteral("install"),
+                                      QJsonArray{QJsonObject{{"delayMs", 300}, {"status", "INSTALLING"}},
+                                                 QJsonObject{{"delayMs", 300}, {"status", "INSTALLED"}}});
+    QTRY_VERIFY(item(QStringLiteral("filesetCard_3")));
+    QVERIFY(tabTo(item(QStringLiteral("filesetCard_3"))));
+    QTest::keyClick(m_app->window(), Qt::Key_Tab);
+    QQuickItem *install = focusedItem();
+    QVERIFY(install);
+    QCOMPARE(install->objectName(), QStringLiteral("actionButton"));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(!install->isVisible());
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("filesetCard_3")));
+    QVERIFY(focusedItem()->isVisible());
+    QCOMPARE(m_link->sim.receivedOfType(QStringLiteral("installReq")).size(), 1);
+}
+
+// With more cards than fit, Down moves the focus row by row and the grid
+// follows it; Up brings it back to the top.
+void TestDesktopHomeScreen::arrowKeysScrollTheFocusedCardIntoView()
+{
+    QJsonArray many;
+    for (int id = 10; id < 40; ++id) {
+        many.append(HomeFixture::filesetWith(id, QStringLiteral("NOT_INSTALLED"), QStringLiteral("Tool %1").arg(id), 2));
+    }
+    m_link->sim.setState(catalogueWithReinstall(many));
+    m_link->sim.pushControllerState();
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("34"));
+    QTRY_VERIFY(!m_app->homeState().loading());
+    auto *grid = item(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    QVERIFY(tabTo(item(QStringLiteral("filesetCard_3"))));
+    QCOMPARE(grid->property("contentY").toReal(), 0.0);
+
+    const auto focusedCardIsInView = [&] {
+        QQuickItem *card = focusedItem();
+        if (!card || !card->objectName().startsWith(QStringLiteral("filesetCard_"))) {
+            return false;
+        }
+        const QRectF inGrid = card->mapRectToItem(grid, QRectF(0, 0, card->width(), card->height()));
+        return inGrid.top() >= -0.5 && inGrid.bottom() <= grid->height() + 0.5;
+    };
+    QSet<QString> reached;
+    for (int press = 0; press < 20; ++press) {
+        QTest::keyClick(m_app->window(), Qt::Key_Down);
+        QTRY_VERIFY2(focusedCardIsInView(), qPrintable(QStringLiteral("after Down %1").arg(press + 1)));
+        reached.insert(focusedItem()->objectName());
+    }
+    QVERIFY(grid->property("contentY").toReal() > 0);
+    QVERIFY(grid->property("atYEnd").toBool());
+    // Each Down reached the next row, down to the last one.
+    const int columns = qRound(grid->width() / grid->property("cellWidth").toReal());
+    QVERIFY(columns >= 2);
+    QCOMPARE(reached.size(), (34 + columns - 1) / columns - 1);
+    for (int press = 0; press < 20; ++press) {
+        QTest::keyClick(m_app->window(), Qt::Key_Up);
+        QTRY_VERIFY(focusedCardIsInView());
+    }
+    QTRY_COMPARE(grid->property("contentY").toReal(), 0.0);
+    QCOMPARE(focusedItem()->objectName(), QStringLiteral("filesetCard_3"));
+}
+
+// A category name wider than the sidebar is cut with an ellipsis and a
+// tooltip; its row keeps the whole name for screen readers.
+void TestDesktopHomeScreen::longCategoryNameIsCutButNamedInFull()
+{
+    const QString longName = QStringLiteral("Engineering Workstations and Laboratory Measurement Software");
+    QJsonObject state = HomeFixture::catalogue();
+    QJsonObject response = state.value(QStringLiteral("categoryResponse")).toObject();
+    QJsonArray categories = response.value(QStringLiteral("categories")).toArray();
+    categories.replace(2, QJsonObject{{"id", 2}, {"parentId", 0}, {"name", longName}});
+    response.insert(QStringLiteral("categories"), categories);
+    state.insert(QStringLiteral("categoryResponse"), response);
+    m_link->sim.setState(state);
+    m_link->sim.pushControllerState();
+    QTRY_VERIFY(item(QStringLiteral("categoryRow_2"))
+                && item(QStringLiteral("categoryRow_2"))->property("name").toString() == longName);
+    QQuickItem *row = item(QStringLiteral("categoryRow_2"));
+    QList<QQuickItem *> labels;
+    collect(row, QStringLiteral("categoryName"), labels);
+    QCOMPARE(labels.size(), 1);
+    QTRY_VERIFY(labels.first()->property("overflowing").toBool());
+    QVERIFY(labels.first()->width() < labels.first()->implicitWidth());
+
+    QVERIFY(tabTo(row));
+    QAccessibleInterface *named = QAccessible::queryAccessibleInterface(row);
+    QVERIFY(named);
+    QCOMPARE(named->text(QAccessible::Name), longName);
+    QVERIFY(named->state().focused);
+    screenshot(QStringLiteral("long-category-name"));
 }
 
 QTEST_MAIN(TestDesktopHomeScreen)

@@ -1,6 +1,6 @@
 #include "catalogue_fixtures.h"
-#include "screens/desktop_home/fileset_action_status.h"
-#include "screens/desktop_home/fileset_grid_columns.h"
+#include "screens/desktop_home/catalogue/fileset_action_status.h"
+#include "screens/desktop_home/catalogue/fileset_grid_columns.h"
 
 #include <QtTest>
 

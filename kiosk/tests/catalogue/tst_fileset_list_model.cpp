@@ -1,5 +1,5 @@
 #include "catalogue_fixtures.h"
-#include "screens/desktop_home/fileset_list_model.h"
+#include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "utils/html_text.h"
 
 #include <QAbstractItemModelTester>

@@ -28,6 +28,7 @@ public:
     };
     QList<Shown> shown;
     QList<uint> closed;
+    QStringList capabilities{QStringLiteral("actions")};
 
     void click(uint id) { emitSignal(QStringLiteral("ActionInvoked"), {id, QStringLiteral("default")}); }
     void dismiss(uint id) { emitSignal(QStringLiteral("NotificationClosed"), {id, 2u}); }
@@ -41,6 +42,7 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed.append(id); }
+    QStringList GetCapabilities() { return capabilities; }
 
 private:
     void emitSignal(const QString &name, const QVariantList &arguments)
@@ -121,6 +123,41 @@ private slots:
         server.click(999);
         QTest::qWait(50);
         QCOMPARE(opened, QList<int>{9});
+    }
+
+    void bodyIsEscapedWhereTheServiceReadsMarkup_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("shownBody");
+        const QString received = QStringLiteral("<b>Restart</b> <img src=\"http://x.test/a.png\"/> & go");
+        QTest::newRow("plain text service") << QStringList{QStringLiteral("actions")} << received;
+        QTest::newRow("markup service") << QStringList{QStringLiteral("actions"), QStringLiteral("body-markup")}
+                                        << QStringLiteral("&lt;b&gt;Restart&lt;/b&gt; &lt;img src=&quot;http://x.test/a.png&quot;/&gt; &amp; go");
+    }
+
+    void bodyIsEscapedWhereTheServiceReadsMarkup()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, shownBody);
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        QDBusConnection serverBus = bus.connect(QStringLiteral("desktop"));
+        FakeNotificationServer server(serverBus);
+        server.capabilities = capabilities;
+        QVERIFY(serverBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(serverBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        NativeChannel channel;
+        FreedesktopNotificationsService toasts(bus.connect(QStringLiteral("kiosk")), channel, QStringLiteral("Kiosk"));
+
+        const QString title = QStringLiteral("<i>Admin</i>");
+        QCoro::waitFor(toasts.showNotification(1, title, QStringLiteral("<b>Restart</b> <img src=\"http://x.test/a.png\"/> & go")));
+        QCoro::waitFor(toasts.showNotification(2, title, QStringLiteral("<b>Restart</b> <img src=\"http://x.test/a.png\"/> & go")));
+        QCOMPARE(server.shown.size(), 2);
+        for (const FakeNotificationServer::Shown &shown : std::as_const(server.shown)) {
+            QCOMPARE(shown.summary, title); // the summary is plain text by definition
+            QCOMPARE(shown.body, shownBody);
+        }
     }
 
     void failedCallsAreLoggedAndIgnored()

@@ -41,6 +41,12 @@ private slots:
         QTest::newRow("black") << 0xFF000000u << QColor(Qt::white);
         QTest::newRow("yellow") << 0xFFFFEB3Bu << QColor(Qt::black);
         QTest::newRow("white") << 0xFFFFFFFFu << QColor(Qt::black);
+        // Light brand colours that white text on them would leave unreadable.
+        QTest::newRow("carrot orange") << 0xFFE67E22u << QColor(Qt::black);
+        QTest::newRow("dodger blue") << 0xFF1E90FFu << QColor(Qt::black);
+        QTest::newRow("middle grey") << 0xFF808080u << QColor(Qt::black);
+        QTest::newRow("grey where white just wins") << 0xFF767676u << QColor(Qt::black);
+        QTest::newRow("darker grey") << 0xFF737373u << QColor(Qt::white);
     }
 
     void contrastColour()
@@ -50,6 +56,23 @@ private slots:
         LightTheme theme;
         theme.setPrimary(QColor::fromRgba(primary));
         QCOMPARE(theme.onPrimary(), contrast);
+    }
+
+    // Whatever the brand colour, the chosen text reaches the WCAG AA ratio
+    // of 4.5:1 against it.
+    void contrastReachesAA()
+    {
+        for (int red = 0; red < 256; red += 17) {
+            for (int green = 0; green < 256; green += 17) {
+                for (int blue = 0; blue < 256; blue += 17) {
+                    const QColor background(red, green, blue);
+                    const double ratio = LightTheme::contrastRatio(background, LightTheme::contrastingText(background));
+                    QVERIFY2(ratio >= 4.5, qPrintable(background.name() + QStringLiteral(" ") + QString::number(ratio)));
+                }
+            }
+        }
+        QCOMPARE(qRound(LightTheme::contrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(LightTheme::contrastRatio(QColor(0x0465DA), QColor(0x0465DA)), 1.0);
     }
 
     void buttonOverlays()

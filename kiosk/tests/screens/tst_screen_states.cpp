@@ -252,7 +252,8 @@ private slots:
         QVERIFY(state.descriptionIsLong());
         QVERIFY(state.showFolded());
         QVERIFY(!state.fullDescription().contains(QStringLiteral("font-family: Arial")));
-        QVERIFY(state.foldedDescription().endsWith(QString(969, QLatin1Char('w')) + QStringLiteral("...")));
+        // The cut paragraph is closed again.
+        QVERIFY(state.foldedDescription().endsWith(QString(969, QLatin1Char('w')) + QStringLiteral("...</p>")));
         state.toggleExpanded();
         QVERIFY(!state.showFolded());
         state.toggleExpanded();

@@ -69,15 +69,17 @@ struct Kiosk : DemoDaemon, KioskUiHarness {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    // The first card of the grid drawn inside the window.
-    QQuickItem *firstVisibleCard() const
+    // The first card of the grid drawn inside the window (with this action,
+    // when one is given).
+    QQuickItem *firstVisibleCard(const QString &actionLabel = {}) const
     {
         QList<QQuickItem *> cards;
         test::collectItemsWithPrefix(window()->contentItem(), QStringLiteral("filesetCard_"), cards);
         const QRectF view(QPointF(0, 0), window()->size());
         for (QQuickItem *card : cards) {
             const QRectF area = card->mapRectToScene(card->boundingRect());
-            if (card->isVisible() && view.contains(area)) {
+            if (card->isVisible() && view.contains(area)
+                && (actionLabel.isEmpty() || card->property("actionLabel").toString() == actionLabel)) {
                 return card;
             }
         }
@@ -146,6 +148,42 @@ private slots:
         QTRY_COMPARE(kiosk.navigator().depth(), 2);
         QTRY_COMPARE(kiosk.text("filesetTitle"), title);
         kiosk.screenshot(QStringLiteral("details-from-card"));
+    }
+
+    // A pushed page takes the focus on "Back"; every control of its top bar
+    // is reached with Tab and shows a focus ring; "Back" by keyboard gives
+    // the focus back to the card that opened the page.
+    void detailsPageTakesAndReturnsTheFocus()
+    {
+        Kiosk kiosk;
+        QVERIFY(kiosk.start());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = kiosk.firstVisibleCard(QStringLiteral("Uninstall"))));
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(kiosk.window(), Qt::Key_Return);
+        QTRY_COMPARE(kiosk.navigator().depth(), 2);
+        QTRY_VERIFY(kiosk.window()->activeFocusItem() == kiosk.item("backButton"));
+        QVERIFY(!card->isEnabled());
+
+        const QString title = cardTitle(card);
+        QTRY_COMPARE(kiosk.text("filesetTitle"), title);
+        QTRY_VERIFY(!kiosk.shown("detailsSpinner"));
+        kiosk.screenshot(QStringLiteral("details-keyboard"));
+        QStringList reached;
+        for (int press = 0; press < 12 && !reached.contains(QStringLiteral("backButton")); ++press) {
+            QTest::keyClick(kiosk.window(), Qt::Key_Tab);
+            QQuickItem *focused = kiosk.window()->activeFocusItem();
+            QVERIFY(focused);
+            QVERIFY2(focused->property("visualFocus").toBool(), qPrintable(focused->objectName()));
+            reached.append(focused->objectName());
+        }
+        QVERIFY2(reached.contains(QStringLiteral("backButton")), qPrintable(reached.join(QLatin1Char(' '))));
+        QVERIFY2(reached.contains(QStringLiteral("reinstallButton")), qPrintable(reached.join(QLatin1Char(' '))));
+
+        QTest::keyClick(kiosk.window(), Qt::Key_Space);
+        QTRY_COMPARE(kiosk.navigator().depth(), 1);
+        QTRY_VERIFY(card->isEnabled());
+        QTRY_COMPARE(kiosk.window()->activeFocusItem(), card);
     }
 
     void longHtmlDescriptionFoldsAndUnfolds()

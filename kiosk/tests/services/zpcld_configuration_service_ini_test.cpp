@@ -121,7 +121,8 @@ private slots:
         const ZpcldAppConfiguration configuration = readFile(
             "\xEF\xBB\xBF[General]\nserver = mgmt.example.test\nkioskPort=20021\nmonitorPort=20011\nprimaryPort=20016\n"
             "debugLevel=100\nfileCheckInterval=3600\ntickleInterval=60\nbooster2=relais-\xC3\xBC\n"
-            "booster3=no.booster.set\nbooster3Port=7\nbooster4=\n[Other]\nbooster5=ignored\n");
+            "booster3=no.booster.set\nbooster3Port=7\nbooster4=\nallowedUrlSchemes = tvsession, remote-help\n"
+            "[Other]\nbooster5=ignored\n");
         ZpcldAppConfiguration expected;
         expected.server = QStringLiteral("mgmt.example.test");
         expected.kioskPort = 20021;
@@ -130,6 +131,7 @@ private slots:
         expected.debugLevel = 100;
         expected.fileCheckInterval = 3600;
         expected.tickleInterval = 60;
+        expected.allowedUrlSchemes = QStringLiteral("tvsession, remote-help");
         expected.boosters[1] = BoosterConfig{QStringLiteral("relais-ü"), 0};
         expected.boosters[2] = BoosterConfig{QStringLiteral("no.booster.set"), 7};
         expected.boosters[3] = BoosterConfig{QString(), 0};

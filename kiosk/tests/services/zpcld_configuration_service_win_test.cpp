@@ -90,6 +90,7 @@ private slots:
         full.debugLevel = 100;
         full.fileCheckInterval = 3600;
         full.tickleInterval = 60;
+        full.allowedUrlSchemes = QStringLiteral("tvsession,remote-help");
         for (int n = 1; n <= 5; ++n) {
             full.boosters[std::size_t(n - 1)] = BoosterConfig{QStringLiteral("relay%1").arg(n), 30000 + n};
         }
@@ -97,7 +98,7 @@ private slots:
             {L"server", std::wstring(L"mgmt.example.test")}, {L"kioskPort", std::int64_t(20021)},
             {L"monitorPort", std::int64_t(20011)}, {L"primaryPort", std::int64_t(20016)},
             {L"debugLevel", std::int64_t(100)}, {L"fileCheckInterval", std::int64_t(3600)},
-            {L"tickleInterval", std::int64_t(60)}});
+            {L"tickleInterval", std::int64_t(60)}, {L"allowedUrlSchemes", std::wstring(L"tvsession,remote-help")}});
         for (int n = 1; n <= 5; ++n) {
             (*all)[L"booster" + std::to_wstring(n)] = std::wstring(L"relay" + std::to_wstring(n));
             (*all)[L"booster" + std::to_wstring(n) + L"Port"] = std::int64_t(30000 + n);

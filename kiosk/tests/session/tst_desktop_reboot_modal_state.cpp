@@ -1,6 +1,6 @@
 #include "fake_running_applications_channel.h"
 #include "fake_server_api.h"
-#include "screens/desktop_home/desktop_reboot_modal_state.h"
+#include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 #include "services/desktop_running_applications_service.h"
 #include "themes/desktop_window_manager.h"
 

@@ -1,8 +1,8 @@
 #include "fake_local_notifications_service.h"
 #include "fake_server_api.h"
 #include "log_capture.h"
-#include "screens/desktop_home/notification_dialogs.h"
-#include "screens/desktop_home/user_notifications_controller.h"
+#include "screens/desktop_home/notifications/notification_dialogs.h"
+#include "screens/desktop_home/notifications/user_notifications_controller.h"
 #include "services/platform/fakes/fake_kiosk_platform_service.h"
 #include "themes/desktop_window_manager.h"
 

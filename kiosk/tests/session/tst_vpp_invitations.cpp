@@ -1,6 +1,6 @@
 #include "fake_server_api.h"
-#include "screens/desktop_home/vpp_invitations_controller.h"
-#include "screens/desktop_home/vpp_invites.h"
+#include "screens/desktop_home/invitations/vpp_invitations_controller.h"
+#include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 
 #include <QCoro/QCoroTask>

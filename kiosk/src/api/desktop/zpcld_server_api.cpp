@@ -458,7 +458,12 @@ QCoro::Task<> ZpcldServerApi::openTvSessionUrl(QString url)
 {
     QPointer<ZpcldServerApi> self(this);
     try {
-        co_await m_services.urlOpener.openUrl(url);
+        // The administrator may allow the remote-support tool's own schemes.
+        const ZpcldAppConfiguration configuration = co_await getConfiguration();
+        if (!self) {
+            co_return;
+        }
+        co_await m_services.urlOpener.openUrl(url, OpenUrlService::schemesFromSetting(configuration.allowedUrlSchemes));
     } catch (const std::exception &error) {
         if (self) {
             m_log.e(QStringLiteral("Could not open TV session: ") + LogError::fromException(error).text, error);

@@ -82,7 +82,7 @@ Rectangle {
         contentHeight: details.implicitHeight + 16 + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: CustomScrollbar {}
 
         FilesetDetails {
             id: details

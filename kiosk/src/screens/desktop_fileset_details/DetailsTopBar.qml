@@ -35,7 +35,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: bar.pageState.showReinstall
             appState: bar.appState
-            icon: "reset"
+            iconName: "reset"
             text: qsTranslate("Kiosk", "Reinstall")
             onClicked: bar.pageState.reinstall()
         }
@@ -45,7 +45,7 @@ Item {
             visible: bar.pageState.showAppStore
             appState: bar.appState
             width: 175
-            icon: "reset2"
+            iconName: "reset2"
             text: qsTranslate("Kiosk", "Go to App Store")
             onClicked: bar.pageState.goToAppStore()
         }

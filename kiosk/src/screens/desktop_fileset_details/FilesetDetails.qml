@@ -46,6 +46,7 @@ Column {
             spacing: 8
             Text {
                 objectName: "filesetTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: body.pageState.title
                 elide: Text.ElideRight
@@ -56,6 +57,7 @@ Column {
             }
             Text {
                 objectName: "filesetPublisher"
+                textFormat: Text.PlainText
                 visible: text !== ""
                 width: parent.width
                 text: body.pageState.publisher
@@ -85,6 +87,7 @@ Column {
                     }
                     Text {
                         objectName: "rebootText"
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: body.pageState.rebootText
                         font.family: body.appState.theme.fontFamily
@@ -103,6 +106,7 @@ Column {
         topPadding: 24
         spacing: 16
         Text {
+            textFormat: Text.PlainText
             text: qsTranslate("Kiosk", "Status")
             font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.bodyLarge
@@ -129,6 +133,7 @@ Column {
         visible: body.pageState.hasDescription
         width: body.width
         Text {
+            textFormat: Text.PlainText
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Description")
@@ -172,20 +177,18 @@ Column {
                 onLinkActivated: (link) => body.pageState.openLink(link)
             }
         }
-        Text {
+        TextLink {
             objectName: "readMoreButton"
             visible: body.pageState.descriptionIsLong
             topPadding: 8
+            appState: body.appState
             text: body.pageState.expanded ? qsTranslate("Kiosk", "Read Less") : qsTranslate("Kiosk", "Read More")
-            color: body.appState.theme.primary
-            font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.bodyLarge
             font.bold: true
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: body.pageState.toggleExpanded()
-            }
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: body.pageState.expanded
+            onClicked: body.pageState.toggleExpanded()
         }
     }
 
@@ -195,6 +198,7 @@ Column {
         visible: body.pageState.informationItems.length > 0
         width: body.width
         Text {
+            textFormat: Text.PlainText
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Information")
@@ -224,6 +228,7 @@ Column {
                             source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(body.appState.theme.primary)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.label
                             font.family: body.appState.theme.fontFamily
                             font.pixelSize: body.appState.theme.bodyMedium
@@ -231,6 +236,7 @@ Column {
                         }
                         Text {
                             objectName: "informationValue"
+                            textFormat: Text.PlainText
                             width: parent.width
                             text: modelData.value
                             elide: Text.ElideRight

@@ -35,6 +35,7 @@ Rectangle {
             source: "image://icon/" + badge.icon + "?color=" + encodeURIComponent(badge.foreground)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: badge.text
             color: badge.foreground

@@ -4,6 +4,7 @@
 #include "api/desktop/server_api_exception.h"
 #include "screens/desktop_fileset_details/fileset_description.h"
 #include "screens/desktop_fileset_details/fileset_status_badges.h"
+#include "screens/desktop_fileset_details/html_sanitizer.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "utils/logging/logging.h"
 #include "utils/navigation.h"
@@ -12,6 +13,13 @@
 #include <QVariantMap>
 
 namespace {
+
+// The description's markup as the rich text view shows it: only the allowed
+// tags, in the view's font size and line height.
+QString viewHtml(const QString &formattedHtml)
+{
+    return FilesetDescription::styledHtml(HtmlSanitizer::sanitize(formattedHtml));
+}
 
 QVariantMap badgeEntry(const QString &kind, const QString &icon, const QString &text)
 {
@@ -276,13 +284,13 @@ bool DesktopFilesetDetailsScreenState::descriptionIsLong() const
 QString DesktopFilesetDetailsScreenState::fullDescription() const
 {
     const QString text = description();
-    return descriptionIsHtml() ? FilesetDescription::styledHtml(FilesetDescription::formatHtml(text)) : text;
+    return descriptionIsHtml() ? viewHtml(FilesetDescription::formatHtml(text)) : text;
 }
 
 QString DesktopFilesetDetailsScreenState::foldedDescription() const
 {
     const QString text = description();
-    return descriptionIsHtml() ? FilesetDescription::styledHtml(FilesetDescription::foldedHtml(text)) : text;
+    return descriptionIsHtml() ? viewHtml(FilesetDescription::foldedHtml(text)) : text;
 }
 
 QVariantList DesktopFilesetDetailsScreenState::informationItems() const

@@ -3,7 +3,7 @@
 #include "api/desktop/cancel_token.h"
 #include "api/desktop/server_update.h"
 #include "models/fileset_model.h"
-#include "screens/desktop_home/fileset_action_status.h"
+#include "screens/desktop_home/catalogue/fileset_action_status.h"
 #include "utils/logging/prefix_logger.h"
 #include "utils/screen_services.h"
 

@@ -13,6 +13,9 @@ Rectangle {
     readonly property var routeNames: appState.navigator.routeNames
     readonly property bool lockedModalOnTop: routeNames.length > 0 && routeNames[routeNames.length - 1] === "lockedDeviceModalRoute"
     property real lastWidth: 0
+    // Where the focus goes back to when a page or dialog above closes and
+    // the control that opened it is gone: the grid's current card.
+    readonly property Item initialFocus: filesets.focusTarget
 
     objectName: "desktopHomeScreen"
     color: appState.theme.background
@@ -74,6 +77,7 @@ Rectangle {
                     clientConnectionFailed: home.state.clientConnectionFailed
                 }
                 FilesetsList {
+                    id: filesets
                     visible: !home.state.failedToLoad || home.state.loading
                     anchors { left: parent.left; right: parent.right; top: banner.bottom; bottom: parent.bottom; leftMargin: 16; topMargin: banner.visible ? 8 : 0 }
                     appState: home.appState

@@ -19,6 +19,7 @@ Item {
     MultiScrollbar {
         id: scroller
         objectName: "categoriesScroller"
+        scrolledName: qsTranslate("Kiosk", "Categories")
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: entries.top }
         visible: !sidebar.state.loading
 
@@ -32,12 +33,18 @@ Item {
             contentWidth: Math.max(width, widest)
             property real widest: 0
             model: sidebar.state.categories
+            // Up and Down move between the rows (each is in the Tab order
+            // too); the view keeps the focused row in sight.
             keyNavigationEnabled: true
             activeFocusOnTab: false
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex >= 0 && activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: DesktopCategoryAccordion {
                 appState: sidebar.appState
                 categoryModel: sidebar.state.categories
                 width: categories.contentWidth
+                focus: ListView.isCurrentItem
+                onActiveFocusChanged: if (activeFocus) categories.currentIndex = index
                 Component.onCompleted: categories.widest = Math.max(categories.widest, implicitWidth)
             }
             onCountChanged: widest = 0
@@ -63,7 +70,7 @@ Item {
             appState: sidebar.appState
             iconName: "information"
             text: qsTranslate("Kiosk", "Device Info")
-            accessibleName: "information-button"
+            accessibleName: qsTranslate("Kiosk", "Device Info")
             onActivated: sidebar.state.openDeviceInfo()
         }
     }

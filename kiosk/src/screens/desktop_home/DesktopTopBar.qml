@@ -26,12 +26,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Items:")
                 font.family: bar.appState.theme.fontFamily
                 font.pixelSize: bar.appState.theme.bodyMedium
             }
             Text {
                 objectName: "itemCount"
+                textFormat: Text.PlainText
                 text: bar.state.loading ? "-" : bar.state.itemCount
                 color: bar.appState.theme.primary
                 font.bold: true

@@ -15,8 +15,9 @@ Item {
     width: 24
     height: 24
     Accessible.role: Accessible.Graphic
-    Accessible.name: accessibleName
-    Accessible.description: toolTipText
+    // The tooltip says what the icon means; the label names its kind.
+    Accessible.name: toolTipText !== "" ? toolTipText : accessibleName
+    Accessible.description: accessibleName
 
     Image {
         anchors.fill: parent

@@ -22,7 +22,7 @@ Rectangle {
         sourceSize: Qt.size(16, 16)
         source: "image://icon/search?color=" + encodeURIComponent(root.appState.theme.secondary)
         Accessible.role: Accessible.Graphic
-        Accessible.name: "search-icon"
+        Accessible.name: qsTranslate("Kiosk", "Search")
     }
     TextField {
         id: input
@@ -45,7 +45,7 @@ Rectangle {
         visible: root.state.searchNotEmpty
         iconName: "close"
         size: 16
-        accessibleName: "clear-search-term"
+        accessibleName: qsTranslate("Kiosk", "Clear search")
         onClicked: {
             input.clear()
             root.state.clearSearch()

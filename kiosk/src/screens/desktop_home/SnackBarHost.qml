@@ -15,12 +15,15 @@ Rectangle {
     height: Math.max(48, message.implicitHeight + 24)
     radius: 8
     color: snackBars.isError ? appState.theme.error : appState.theme.customColors.success
+    // An alert: screen readers announce it when it shows and when its
+    // text changes.
     Accessible.role: Accessible.AlertMessage
     Accessible.name: snackBars.text
 
     Text {
         id: message
         objectName: "snackBarText"
+        textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: 8 + 8; right: close.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.snackBars.text
         color: "white"
@@ -36,7 +39,7 @@ Rectangle {
         iconName: "close"
         iconColor: "white"
         size: 20
-        accessibleName: "close"
+        accessibleName: qsTranslate("Kiosk", "Close")
         onClicked: bar.snackBars.close()
     }
 }

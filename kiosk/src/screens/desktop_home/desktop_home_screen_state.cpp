@@ -1,8 +1,8 @@
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
 #include "api/desktop/server_api_exception.h"
-#include "screens/desktop_home/fileset_grid_columns.h"
-#include "screens/desktop_home/locked_device_modal_state.h"
+#include "screens/desktop_home/catalogue/fileset_grid_columns.h"
+#include "screens/desktop_home/dialogs/locked_device_modal_state.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
 #include "utils/fileset_filters.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/desktop/server_api.h"
-#include "screens/desktop_home/category_list_model.h"
-#include "screens/desktop_home/fileset_categories.h"
-#include "screens/desktop_home/fileset_list_model.h"
+#include "screens/desktop_home/catalogue/category_list_model.h"
+#include "screens/desktop_home/catalogue/fileset_categories.h"
+#include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "screens/desktop_home/home_session_hooks.h"
-#include "screens/desktop_home/vpp_invites.h"
+#include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
 #include "utils/fileset_status_reporter.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/desktop_home/desktop_reboot_controller.h"
+#include "screens/desktop_home/restart/desktop_reboot_controller.h"
 #include "screens/desktop_home/home_session_hooks.h"
-#include "screens/desktop_home/notification_dialog_presenter.h"
-#include "screens/desktop_home/user_notifications_controller.h"
-#include "screens/desktop_home/vpp_invitations_controller.h"
+#include "screens/desktop_home/notifications/notification_dialog_presenter.h"
+#include "screens/desktop_home/notifications/user_notifications_controller.h"
+#include "screens/desktop_home/invitations/vpp_invitations_controller.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -13,6 +13,7 @@ DesktopInformationTable {
     title: qsTranslate("Kiosk", "Company Information")
 
     Text {
+        textFormat: Text.PlainText
         objectName: "noCompanyInformation"
         visible: box.pageState.companyEmpty
         width: parent.width
@@ -33,6 +34,7 @@ DesktopInformationTable {
             width: (parent.width - 48) / 2
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 objectName: "organizationName"
                 width: parent.width
                 text: box.pageState.organizationName + box.pageState.organizationShortName
@@ -42,6 +44,7 @@ DesktopInformationTable {
                 font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: box.pageState.organizationAddress
                 wrapMode: Text.Wrap
@@ -59,28 +62,15 @@ DesktopInformationTable {
                     { icon: "phone", text: box.pageState.organizationPhone, email: false },
                     { icon: "email", text: box.pageState.organizationEmail, email: true }
                 ]
-                delegate: Row {
+                delegate: TextLink {
                     required property var modelData
                     visible: modelData.text !== ""
-                    spacing: 8
-                    Image {
-                        width: 20; height: 20
-                        sourceSize: Qt.size(20, 20)
-                        source: "image://icon/" + parent.modelData.icon + "?color="
-                                + encodeURIComponent(box.appState.theme.primary)
-                    }
-                    Text {
-                        text: parent.modelData.text
-                        font.underline: true
-                        font.family: box.appState.theme.fontFamily
-                        font.pixelSize: box.appState.theme.bodyMedium
-                        color: box.appState.theme.primary
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: parent.parent.modelData.email ? box.pageState.sendEmail() : box.pageState.callPhone()
-                        }
-                    }
+                    appState: box.appState
+                    iconName: modelData.icon
+                    text: modelData.text
+                    font.underline: true
+                    Accessible.role: Accessible.Link
+                    onClicked: modelData.email ? box.pageState.sendEmail() : box.pageState.callPhone()
                 }
             }
         }

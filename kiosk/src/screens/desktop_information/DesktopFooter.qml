@@ -15,6 +15,7 @@ Rectangle {
     radius: 4
 
     Text {
+        textFormat: Text.PlainText
         id: note
         anchors { left: parent.left; right: link.left; verticalCenter: parent.verticalCenter; margins: 16 }
         wrapMode: Text.Wrap
@@ -22,27 +23,16 @@ Rectangle {
         font.family: footer.appState.theme.fontFamily
         font.pixelSize: footer.appState.theme.bodySmall
     }
-    Row {
+    TextLink {
         id: link
         objectName: "privacyPolicyLink"
         anchors { right: parent.right; verticalCenter: parent.verticalCenter; rightMargin: 16 }
-        spacing: 8
-        Image {
-            width: 20; height: 20
-            sourceSize: Qt.size(20, 20)
-            source: "image://icon/license?color=" + encodeURIComponent(footer.appState.theme.primary)
-        }
-        Text {
-            text: qsTranslate("Kiosk", "Zephrin Privacy Policy")
-            font.underline: true
-            font.family: footer.appState.theme.fontFamily
-            font.pixelSize: footer.appState.theme.bodySmall
-            color: footer.appState.theme.primary
-        }
-    }
-    MouseArea {
-        anchors.fill: link
-        cursorShape: Qt.PointingHandCursor
+        appState: footer.appState
+        iconName: "license"
+        text: qsTranslate("Kiosk", "Zephrin Privacy Policy")
+        font.underline: true
+        font.pixelSize: footer.appState.theme.bodySmall
+        Accessible.role: Accessible.Link
         onClicked: footer.pageState.openPrivacyPolicy()
     }
 }

@@ -71,7 +71,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: CustomScrollbar {}
 
         BusyIndicator {
             objectName: "informationSpinner"
@@ -137,12 +137,14 @@ Rectangle {
                             model: screenState.boosters
                             delegate: Text {
                                 required property string modelData
+                                textFormat: Text.PlainText
                                 text: modelData
                                 font.family: screen.appState.theme.fontFamily
                                 font.pixelSize: screen.appState.theme.bodyMedium
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: screenState.boosters.length === 0
                             width: parent.width - 32
                             horizontalAlignment: Text.AlignHCenter
@@ -166,6 +168,7 @@ Rectangle {
                 Text {
                     id: versionLine
                     objectName: "versionLine"
+                    textFormat: Text.PlainText
                     text: qsTranslate("Kiosk", "App Version: ") + screenState.appVersion + "    "
                           + qsTranslate("Kiosk", "Build Number: ") + screenState.buildNumber
                     font.family: screen.appState.theme.fontFamily
@@ -173,6 +176,7 @@ Rectangle {
                     font.weight: Font.Light
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: "© " + new Date().getFullYear() + " Zephrin"
                     font.family: screen.appState.theme.fontFamily

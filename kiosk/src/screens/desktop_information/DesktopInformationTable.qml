@@ -32,6 +32,7 @@ Rectangle {
                 source: "image://icon/" + table.icon + "?color=" + encodeURIComponent(table.appState.theme.primary)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: table.title
                 font.family: table.appState.theme.fontFamily
@@ -51,6 +52,7 @@ Rectangle {
                 color: rowItem.index % 2 === 0 ? table.appState.theme.customColors.neutralBackground : "transparent"
 
                 Text {
+                    textFormat: Text.PlainText
                     id: rowLabel
                     x: 16; y: 8
                     width: 180
@@ -71,10 +73,12 @@ Rectangle {
                             height: valueText.implicitHeight
                             readonly property bool hasSecondary: rowItem.modelData.secondaryValues.length > 0
                             Text {
+                                textFormat: Text.PlainText
                                 id: valueText
                                 objectName: "tableValue"
-                                width: parent.hasSecondary ? parent.width * 0.6 : parent.width
-                                horizontalAlignment: parent.hasSecondary ? Text.AlignRight : Text.AlignLeft
+                                // Left-aligned like every other value; the
+                                // interface name follows it.
+                                width: parent.hasSecondary ? Math.min(implicitWidth, parent.width * 0.6) : parent.width
                                 text: rowItem.modelData.values[index]
                                 elide: Text.ElideRight
                                 font.family: table.appState.theme.fontFamily
@@ -82,9 +86,10 @@ Rectangle {
                                 font.bold: true
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 visible: parent.hasSecondary
-                                x: parent.width * 0.6 + 12
-                                width: parent.width * 0.4 - 12
+                                x: valueText.width + 12
+                                width: parent.width - x
                                 text: parent.hasSecondary ? rowItem.modelData.secondaryValues[index] : ""
                                 elide: Text.ElideRight
                                 color: table.appState.theme.customColors.neutralText

@@ -1,9 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Kiosk
 
 // "Verify Device": asks the server to verify this device. Each new button
 // starts at "Verify Device".
-Rectangle {
+AbstractButton {
     id: button
 
     required property KioskAppState appState
@@ -11,30 +12,38 @@ Rectangle {
     readonly property alias verifyState: verifyState
 
     objectName: "verifyButton"
-    width: Math.max(188, label.implicitWidth + 32)
-    height: 40
-    radius: appState.theme.buttonRadius
-    color: verifyState.enabled ? appState.theme.primary : appState.theme.disabledButton
+    implicitWidth: Math.max(188, label.implicitWidth + 32)
+    implicitHeight: 40
+    enabled: verifyState.enabled
+    text: verifyState.text
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
+    onClicked: verifyState.press()
 
     VerifyButtonState {
         id: verifyState
         services: button.services
     }
 
-    Text {
+    contentItem: Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "verifyButtonText"
-        anchors.centerIn: parent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         text: verifyState.text
         font.family: button.appState.theme.fontFamily
         font.pixelSize: button.appState.theme.bodyMedium
         font.bold: true
         color: verifyState.enabled ? button.appState.theme.onPrimary : button.appState.theme.disabledButtonText
     }
-    MouseArea {
-        anchors.fill: parent
-        enabled: verifyState.enabled
-        cursorShape: Qt.PointingHandCursor
-        onClicked: verifyState.press()
+    background: Rectangle {
+        radius: button.appState.theme.buttonRadius
+        color: verifyState.enabled ? button.appState.theme.primary : button.appState.theme.disabledButton
+        FocusRing { shown: button.visualFocus }
     }
+    HoverHandler { cursorShape: verifyState.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

@@ -46,10 +46,10 @@ public:
 private:
     [[noreturn]] void fail(const QString &message) const
     {
+        // One pass: a message holding "%2" stays as it is.
         throw PropertyListError(QStringLiteral("%1 at line %2, column %3")
-                                    .arg(m_xml.hasError() ? m_xml.errorString() : message)
-                                    .arg(m_xml.lineNumber())
-                                    .arg(m_xml.columnNumber()));
+                                    .arg(m_xml.hasError() ? m_xml.errorString() : message,
+                                         QString::number(m_xml.lineNumber()), QString::number(m_xml.columnNumber())));
     }
 
     QString text()

@@ -26,6 +26,8 @@ struct ZpcldAppConfiguration {
     int fileCheckInterval = 86400;
     int tickleInterval = 120;
     std::array<BoosterConfig, 5> boosters{};
+    // Extra URL schemes a remote-support session may open, comma-separated.
+    QString allowedUrlSchemes;
 
     // The text form written to the log: the type name alone.
     QString toString() const { return QStringLiteral("ZpcldAppConfiguration"); }

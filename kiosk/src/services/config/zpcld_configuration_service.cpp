@@ -55,6 +55,7 @@ ZpcldAppConfiguration ZpcldConfigurationService::readFields()
     readInteger(QStringLiteral("debugLevel"), configuration.debugLevel);
     readInteger(QStringLiteral("fileCheckInterval"), configuration.fileCheckInterval);
     readInteger(QStringLiteral("tickleInterval"), configuration.tickleInterval);
+    readString(QStringLiteral("allowedUrlSchemes"), configuration.allowedUrlSchemes);
     for (int n = 1; n <= 5; ++n) {
         BoosterConfig &booster = configuration.boosters[static_cast<std::size_t>(n - 1)];
         const QString name = QStringLiteral("booster") + QString::number(n);

@@ -49,6 +49,13 @@ void FreedesktopNotificationsService::init(OpenedHandler onOpened)
 QCoro::Task<> FreedesktopNotificationsService::showNotification(int messageId, QString title, QString body)
 {
     QPointer<FreedesktopNotificationsService> self(this);
+    const bool escapeBody = co_await serviceReadsBodyMarkup();
+    if (!self) {
+        co_return;
+    }
+    if (escapeBody) {
+        body = body.toHtmlEscaped();
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     const uint replaces = m_shown.value(messageId, 0);
     call << m_appName << replaces << QString() << title << body
@@ -62,6 +69,22 @@ QCoro::Task<> FreedesktopNotificationsService::showNotification(int messageId, Q
         co_return;
     }
     m_shown.insert(messageId, reply.value());
+}
+
+QCoro::Task<bool> FreedesktopNotificationsService::serviceReadsBodyMarkup()
+{
+    if (!m_bodyMarkup) {
+        QPointer<FreedesktopNotificationsService> self(this);
+        const QDBusMessage call =
+            QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+        QDBusPendingReply<QStringList> reply = co_await QDBusPendingReply<QStringList>(m_bus.asyncCall(call));
+        if (!self) {
+            co_return true;
+        }
+        // Unknown capabilities: escaping is the safe side.
+        m_bodyMarkup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+    }
+    co_return *m_bodyMarkup;
 }
 
 QCoro::Task<> FreedesktopNotificationsService::cancelNotification(int messageId)

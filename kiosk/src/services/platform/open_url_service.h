@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QString>
+#include <QStringList>
 
 class OpenUrlServiceException : public KioskException {
 public:
@@ -25,16 +26,21 @@ public:
 };
 
 // Opens a URL with the system's default handler. Only web, mail and phone
-// addresses are opened: anything else (files, custom schemes) fails with
-// InvalidUrlException before it reaches the system.
+// addresses are opened, and the extra schemes a caller names: anything else
+// (files, scripts, custom schemes) fails with InvalidUrlException before it
+// reaches the system.
 class OpenUrlService {
 public:
     virtual ~OpenUrlService() = default;
 
-    QCoro::Task<> openUrl(QString url);
+    QCoro::Task<> openUrl(QString url, QStringList extraSchemes = {});
 
-    // True for a valid http, https, mailto or tel URL.
-    static bool isOpenable(const QString &url);
+    // True for a valid http, https, mailto or tel URL, or a valid URL of one
+    // of the extra schemes; never for "file", "javascript", "data" or "vbscript".
+    static bool isOpenable(const QString &url, const QStringList &extraSchemes = {});
+    // The schemes of a comma-separated setting ("tvsession, remote+app"),
+    // in lower case, without the ones that are never opened.
+    static QStringList schemesFromSetting(const QString &setting);
 
 protected:
     // Called only with URLs that passed the check; fails with

@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// A main button with a drop-down of further actions (entries {kind, label,
+// icon}). Main style: filled; second style: white.
+Rectangle {
+    id: split
+
+    required property KioskAppState appState
+    property string text
+    property string icon
+    property bool mainEnabled: true
+    property bool secondStyle: false
+    property var entries: []
+    // Whether Tab reaches the two buttons.
+    property bool tabbable: true
+    readonly property color primary: appState.theme.primary
+
+    signal pressed()
+    signal entryChosen(string kind)
+
+    // A menu left without entries or whose button goes away closes, so that
+    // it never keeps the keyboard focus.
+    onEntriesChanged: if (entries.length === 0) menu.close()
+    onVisibleChanged: if (!visible) menu.close()
+
+    implicitWidth: 138
+    implicitHeight: 32
+    radius: 8
+    border.width: 1
+    border.color: secondStyle ? appState.theme.secondary : primary
+    color: secondStyle ? "white" : Qt.rgba(primary.r, primary.g, primary.b, 0.9)
+
+    AbstractButton {
+        id: main
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom; right: separator.left; margins: 1 }
+        enabled: split.mainEnabled
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.Button
+        Accessible.name: split.text
+        Keys.onReturnPressed: if (enabled) clicked()
+        Keys.onEnterPressed: if (enabled) clicked()
+        onClicked: split.pressed()
+        background: Rectangle {
+            radius: 8
+            color: !split.mainEnabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
+            Rectangle {
+                // Square right corners.
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                width: 8
+                color: parent.color
+            }
+            FocusRing { shown: main.visualFocus; radius: 4; anchors.margins: -2 }
+        }
+        contentItem: Row {
+            spacing: 4
+            leftPadding: 6
+            Image {
+                visible: split.icon !== ""
+                width: 16; height: 16
+                anchors.verticalCenter: parent.verticalCenter
+                sourceSize: Qt.size(16, 16)
+                source: visible ? "image://icon/" + split.icon + "?color=" + encodeURIComponent(split.secondStyle ? split.appState.theme.secondary : split.appState.theme.onPrimary) : ""
+            }
+            Text {
+                textFormat: Text.PlainText
+                anchors.verticalCenter: parent.verticalCenter
+                width: main.availableWidth - (split.icon !== "" ? 26 : 6)
+                elide: Text.ElideRight
+                text: split.text
+                color: split.secondStyle || !split.mainEnabled ? "#161616" : split.appState.theme.onPrimary
+                font.family: split.appState.theme.fontFamily
+                font.pixelSize: split.appState.theme.bodyMedium
+                font.weight: 500
+            }
+        }
+        MouseArea { anchors.fill: parent; enabled: !main.enabled }
+    }
+    Rectangle {
+        id: separator
+        anchors { right: chevron.left; verticalCenter: parent.verticalCenter }
+        width: 1
+        height: 24
+        color: split.secondStyle ? Qt.rgba(split.primary.r, split.primary.g, split.primary.b, 0.35)
+                                 : Qt.rgba(1, 1, 1, 0.35)
+    }
+    AbstractButton {
+        id: chevron
+        objectName: "splitButtonActions"
+        anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 1 }
+        width: 28
+        focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.description: split.text
+        Accessible.name: qsTranslate("Kiosk", "More Options")
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: menu.open()
+        background: Rectangle {
+            radius: 8
+            color: split.secondStyle ? "white" : split.primary
+            Rectangle {
+                // Square left corners.
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: 8
+                color: parent.color
+            }
+            FocusRing { shown: chevron.visualFocus; radius: 4; anchors.margins: -2 }
+        }
+        contentItem: Image {
+            sourceSize: Qt.size(16, 16)
+            fillMode: Image.Pad
+            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle ? "#161616" : split.appState.theme.onPrimary)
+        }
+        TooltipWrapper {
+            appState: split.appState
+            text: qsTranslate("Kiosk", "More Options")
+            visible: chevron.hovered && !menu.visible
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+    Menu {
+        id: menu
+        objectName: "splitButtonMenu"
+        y: 36
+        background: Rectangle {
+            implicitWidth: 200
+            radius: 8
+            color: split.appState.theme.surface
+            border.color: "#e0e0e0"
+        }
+    }
+    Instantiator {
+        model: split.entries
+        delegate: MenuItem {
+            required property var modelData
+            objectName: "menuEntry_" + modelData.kind
+            implicitHeight: 48
+            text: modelData.label
+            Accessible.name: modelData.label
+            contentItem: Row {
+                spacing: 8
+                Image {
+                    width: 18; height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(18, 18)
+                    source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
+                }
+                Text {
+                    textFormat: Text.PlainText
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.label
+                    font.family: split.appState.theme.fontFamily
+                    font.pixelSize: split.appState.theme.bodyMedium
+                }
+            }
+            onTriggered: {
+                const kind = modelData.kind
+                menu.close()
+                split.entryChosen(kind)
+            }
+        }
+        onObjectAdded: (index, object) => menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => menu.removeItem(object)
+    }
+}

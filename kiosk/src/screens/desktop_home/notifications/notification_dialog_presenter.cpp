@@ -1,0 +1,67 @@
+#include "screens/desktop_home/notifications/notification_dialog_presenter.h"
+
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
+#include "themes/kiosk_app_state.h"
+#include "utils/navigation.h"
+#include "utils/navigation_async.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QWindow>
+
+#include <memory>
+
+NotificationDialogPresenter::NotificationDialogPresenter(Navigator &navigator, QWindow *window,
+                                                         OpenUrlService *urlOpener, KioskAppState *appState,
+                                                         std::chrono::milliseconds sizeCheckInterval, QObject *parent)
+    : QObject(parent)
+    , m_navigator(navigator)
+    , m_window(window)
+    , m_urlOpener(urlOpener)
+    , m_appState(appState)
+    , m_sizeCheckInterval(sizeCheckInterval)
+{
+}
+
+QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> context, NotificationModel notification)
+{
+    QPointer<NotificationDialogPresenter> self(this);
+    ++m_openDialogs;
+    const bool dims = m_openDialogs == 1;
+    if (m_window) {
+        co_await getIsPhoneAsync(m_window, m_sizeCheckInterval);
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!context) {
+        --m_openDialogs;
+        co_return;
+    }
+    auto dialog = std::make_unique<NotificationDialogHandle>(std::move(notification), dims, m_urlOpener);
+    QVariantMap properties{{QStringLiteral("dialog"), QVariant::fromValue(dialog.get())}};
+    if (m_appState) {
+        properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_appState));
+    }
+    const int routeId =
+        m_navigator.push(routeName, QUrl(QStringLiteral("qrc:/Kiosk/NotificationDialog.qml")), properties, true);
+    // A route taken away by others (back to the home screen) closes the dialog.
+    connect(&m_navigator, &Navigator::routesChanged, dialog.get(),
+            [navigator = QPointer<Navigator>(&m_navigator), routeId, handle = dialog.get()] {
+        if (navigator && !navigator->contains(routeId)) {
+            handle->close();
+        }
+    });
+    emit dialogOpened(dialog.get());
+    if (!dialog->isClosed()) {
+        co_await qCoro(dialog.get(), &NotificationDialogHandle::closed);
+    }
+    // The view may still read the dialog while it is torn down.
+    dialog.release()->deleteLater();
+    if (!self) {
+        co_return;
+    }
+    // Its own route: the restart modal may have opened above it.
+    m_navigator.remove(routeId);
+    --m_openDialogs;
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Kiosk
+
+// A text, with an optional icon in front, that acts as a button or a link:
+// click, Enter or Space activate it; a ring shows the keyboard focus.
+AbstractButton {
+    id: link
+
+    required property KioskAppState appState
+    property string iconName
+    property int iconSize: 20
+    property color color: appState.theme.primary
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    padding: 0
+    font.family: appState.theme.fontFamily
+    font.pixelSize: appState.theme.bodyMedium
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Row {
+        spacing: 8
+        Image {
+            visible: link.iconName !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            width: link.iconSize; height: link.iconSize
+            sourceSize: Qt.size(link.iconSize, link.iconSize)
+            source: visible ? "image://icon/" + link.iconName + "?color=" + encodeURIComponent(link.color) : ""
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: link.text
+            textFormat: Text.PlainText
+            font: link.font
+            color: link.color
+        }
+    }
+    background: Item {
+        FocusRing { shown: link.visualFocus; radius: 4 }
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}
