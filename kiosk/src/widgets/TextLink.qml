@@ -11,6 +11,9 @@ AbstractButton {
     property string iconName
     property int iconSize: 20
     property color color: appState.theme.primary
+    // How far inside the link's edges the focus ring runs: a link flush
+    // with the window's edge keeps its ring in view.
+    property int focusRingInset: 0
 
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -40,7 +43,7 @@ AbstractButton {
         }
     }
     background: Item {
-        FocusRing { shown: link.visualFocus; radius: 4 }
+        FocusRing { shown: link.visualFocus; radius: 4; anchors.margins: link.focusRingInset - 3 }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -9,6 +9,7 @@ TextLink {
     width: 120
     height: 40
     leftPadding: 16
+    focusRingInset: 8
     iconName: "arrow--left"
     text: qsTranslate("Kiosk", "Back")
     font.pixelSize: appState.theme.bodyLarge
