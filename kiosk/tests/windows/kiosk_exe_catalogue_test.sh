@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kiosk.exe under Wine on a private Xvfb display against the Linux zpcld-sim:
-# the catalogue is shown (the log counts the filesets), a picture is saved and
-# a click on "Install" reaches the daemon as an installation request.
+# the catalogue is shown (the log counts the filesets), a picture is saved,
+# a click on "Install" reaches the daemon as an installation request, and a
+# kiosk link given to a second start opens its page in the running kiosk.
 #   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
 set -uo pipefail
 source "$(dirname "$0")/kiosk_exe_fixture.sh"
@@ -60,6 +61,18 @@ else
   installed() { grep -q "^received installReq " "$work/sim.log"; }
   wait_for "installation request after the click at $x,$y" 30 installed
 fi
+
+# The kiosk registered itself as the user's handler of its links, and a
+# second start hands its link to the running kiosk and ends.
+command_key='HKCU\Software\Classes\zephrin-kiosk\shell\open\command'
+registered=$(wine reg query "$command_key" /ve 2>/dev/null </dev/null | tr -d '\r')
+grep -qi 'kiosk.exe" "%1"' <<<"$registered" || fail "no link handler registered: $registered"
+timeout 60 wine "$kiosk_exe" "zephrin-kiosk://fileset/21" >"$work/second.out" 2>&1 </dev/null ||
+  fail "the second start with a link did not end"
+followed() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Following a kiosk link (page 0, id 21)'; }
+wait_for "the running kiosk to follow the link" 30 followed
+sleep 2
+import -window root "${picture%.png}-link.png" && echo "picture: ${picture%.png}-link.png"
 
 if [ $failures -ne 0 ]; then
   echo "--- kiosk output"; tr -d '\r' <"$work/kiosk.out" | tail -n 30

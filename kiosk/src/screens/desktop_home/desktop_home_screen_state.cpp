@@ -594,6 +594,7 @@ void DesktopHomeScreenState::openPendingLink()
         m_log.i(QStringLiteral("A dialog is open: the link is not followed"));
         return;
     }
+    m_log.d(QStringLiteral("Following a kiosk link (page %1, id %2)").arg(int(link.page)).arg(link.id));
     switch (link.page) {
     case DeepLink::Page::deviceInfo:
         openDeviceInfo();
