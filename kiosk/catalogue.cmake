@@ -11,6 +11,7 @@ target_sources(kiosk_core PRIVATE
   src/utils/problem_messages.cpp
   src/utils/fileset_report.cpp
   src/utils/message_template.cpp
+  src/utils/deep_link.cpp
   src/screens/desktop_home/catalogue/fileset_categories.cpp
   src/screens/desktop_home/catalogue/fileset_action_status.cpp
 )

@@ -564,6 +564,10 @@
         <translation>Connexion au client impossible. Veuillez contacter votre administrateur.</translation>
     </message>
     <message>
+        <source>Close notification</source>
+        <translation>Fermer la notification</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
@@ -650,6 +654,10 @@
     <message>
         <source>Categories</source>
         <translation>Catégories</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Items</source>

@@ -77,10 +77,16 @@ QCoro::Task<bool> KioskUi::start()
         co_return false;
     }
 
-    // 2. The host's "showMainWindow".
+    // 2. The host's "showMainWindow" and "openDeepLink" (later starts hand
+    // theirs over the single-instance channel).
     m_dependencies.nativeChannel.setMethod(QStringLiteral("showMainWindow"), [this](const QVariant &) {
         m_app->windowManager().show();
         m_app->windowManager().focus();
+    });
+    m_dependencies.nativeChannel.setMethod(QStringLiteral("openDeepLink"), [this](const QVariant &link) {
+        m_app->windowManager().show();
+        m_app->windowManager().focus();
+        m_app->homeState().openLink(link.toString());
     });
 
     // 3. Toasts (adds "emitNotificationOpened" to the same channel) and

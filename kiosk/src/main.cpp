@@ -7,6 +7,7 @@
 #include "services/platform/network_ip_address_finder.h"
 #include "services/single_instance_channel.h"
 #include "start_up_guard.h"
+#include "utils/deep_link.h"
 #include "utils/logging/logging.h"
 #include "verify_mode.h"
 
@@ -48,7 +49,27 @@ bool hasArgument(const QStringList &arguments, const char *longForm, const char 
     return arguments.contains(QLatin1String(longForm)) || arguments.contains(QLatin1String(shortForm));
 }
 
-const SingleInstanceChannel::Message showMainWindow{QStringLiteral("showMainWindow"), {}};
+// A "zephrin-kiosk:" link given on the command line (the desktop hands
+// links to the kiosk as its argument), or none.
+QString linkArgument(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (DeepLink::looksLikeLink(argument)) {
+            return argument;
+        }
+    }
+    return {};
+}
+
+// What a later start hands the running kiosk: its link, else "show".
+SingleInstanceChannel::Message messageForRunningKiosk(const QStringList &arguments)
+{
+    const QString link = linkArgument(arguments);
+    if (!link.isEmpty()) {
+        return {QStringLiteral("openDeepLink"), link};
+    }
+    return {QStringLiteral("showMainWindow"), {}};
+}
 
 QCoro::Task<> closeLogsAndExit(int code)
 {
@@ -105,7 +126,7 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     if (!kiosk->instanceChannel->listen(
             [channel](const QString &method, const QVariant &argument) { channel->handle(method, argument); })) {
         kiosk->mainLog.i(QStringLiteral("A kiosk already runs in this session: showing its window"));
-        SingleInstanceChannel::sendToRunning(instanceName, showMainWindow);
+        SingleInstanceChannel::sendToRunning(instanceName, messageForRunningKiosk(arguments));
         exitApp(0);
         co_return;
     }
@@ -126,6 +147,10 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     if (!co_await kiosk->ui->start()) {
         kiosk->mainLog.e(QStringLiteral("Cannot create the main window"));
         exitApp(1);
+        co_return;
+    }
+    if (const QString link = linkArgument(arguments); !link.isEmpty()) {
+        channel->handle(QStringLiteral("openDeepLink"), link);
     }
 #endif
 }
@@ -168,7 +193,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kiosk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));
 
-    if (!verify && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(), showMainWindow)) {
+    if (!verify && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(),
+                                                         messageForRunningKiosk(QCoreApplication::arguments()))) {
         return 0;
     }
     Kiosk kiosk;

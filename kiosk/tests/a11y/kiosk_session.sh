@@ -2,7 +2,7 @@
 # session bus and its own accessibility bus (at-spi2-core). Sourced by the
 # tests of this folder:
 #   start_session KIOSK ZPCLD_SIM SCENARIO WORKDIR
-# Afterwards: $display, $work, sim_log, send_to_sim, focused_name,
+# Afterwards: $display, $work, sim_log, send_to_sim, click_toast, focused_name,
 # tab_to NAME, key KEY..., picture NAME. The EXIT trap ends everything.
 set -uo pipefail
 
@@ -51,6 +51,12 @@ start_session() {
   wait_for "accessibility bus" 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.a11y.Bus.GetAddress >/dev/null 2>&1 || return 1
 
+  # Toasts: the demo's notification service, so that a click on a toast
+  # can open its notification dialog.
+  /usr/bin/python3 "$here_a11y/../../../scripts/demo_notification_server.py" >"$work/toasts.log" 2>&1 &
+  pids+=($!)
+  wait_for "notification service" 10 grep -q ready "$work/toasts.log" || return 1
+
   local port
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
@@ -78,6 +84,12 @@ focus_window() {
 }
 kiosk_on_bus() { /usr/bin/python3 "$here_a11y/accessible_tree.py" focused >/dev/null 2>&1; }
 send_to_sim() { echo "$*" >&7; }
+# Clicks the toast titled TITLE once it is shown.
+click_toast() {
+  wait_for "toast \"$1\"" 30 grep -q "toast [0-9]*: $1 |" "$work/toasts.log" || return 1
+  gdbus call --session --dest org.freedesktop.Notifications --object-path /org/freedesktop/Notifications \
+    --method local.demo.Toasts.Click "$1" >/dev/null
+}
 received() { grep -c "^received $1 " "$work/zpcld-sim.log"; }
 focused_name() { /usr/bin/python3 "$here_a11y/accessible_tree.py" focused; }
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }

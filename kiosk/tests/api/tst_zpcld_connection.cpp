@@ -259,33 +259,31 @@ private slots:
         QCOMPARE(frames.size(), 1);
     }
 
-    void negativeLengthClosesAndReconnects()
+    // An unreadable frame header or a frame beyond the limit: logged once,
+    // the connection closed and opened again.
+    void badFrameClosesAndReconnects_data()
     {
-        LogCapture log;
-        LinkFixture f;
-        f.sim.setPushStateOnConnect(false);
-        f.api->init();
-        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
-        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
-        f.sim.sendRaw(QByteArray::fromHex("ffffff00") + "{}");
-        QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
-        QCOMPARE(log.count(LogLevel::Severe, "Unreadable frame from zpcld, closing the connection"), 1);
-        QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 1);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("negative length") << QByteArray::fromHex("ffffff00") + "{}"
+                                         << QStringLiteral("Unreadable frame from zpcld, closing the connection");
+        QTest::newRow("beyond the limit")
+            << frameHeader(64 * 1024 * 1024 + 1) + QByteArray(4096, '{')
+            << QStringLiteral("Frame of 67108865 bytes from zpcld exceeds the limit, closing the connection");
     }
-
-    void frameBeyondTheLimitClosesAndReconnects()
+    void badFrameClosesAndReconnects()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, logged);
         LogCapture log;
         LinkFixture f;
         f.sim.setPushStateOnConnect(false);
         f.api->init();
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
         QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
-        const qint64 length = 64 * 1024 * 1024 + 1;
-        f.sim.sendRaw(frameHeader(length) + QByteArray(4096, '{'));
+        f.sim.sendRaw(bytes);
         QTRY_VERIFY_WITH_TIMEOUT(connects.size() == 1, 5000);
-        QCOMPARE(log.messages(LogLevel::Severe),
-                 QStringList{QStringLiteral("Frame of 67108865 bytes from zpcld exceeds the limit, closing the connection")});
+        QCOMPARE(log.count(LogLevel::Severe, logged), 1);
         QCOMPARE(log.count(LogLevel::Info, "Zpcld socket closed, reconnecting"), 1);
     }
 

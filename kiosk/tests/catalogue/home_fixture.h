@@ -63,6 +63,8 @@ struct HomeFixture {
         services.timing.snackBars.error = std::chrono::milliseconds(20);
         services.timing.invitationCheck = std::chrono::milliseconds(20);
         services.sessionHooks = sessionHooks;
+        services.detailsPage = QUrl(QStringLiteral("qrc:/details.qml"));
+        services.informationPage = QUrl(QStringLiteral("qrc:/information.qml"));
         QObject::connect(home.snackBars(), &SnackBarQueue::shown, &home,
                          [this](const QString &text, SnackBarType) { messages.append(text); });
         link.api->init();

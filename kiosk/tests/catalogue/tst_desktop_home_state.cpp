@@ -40,6 +40,11 @@ private slots:
     void failedInvitationCheckIsLoggedAndTimerGoesOn();
     void unreadableRecordKeepsTheGrid();
     void undecodableStatesShowTheFailurePanel();
+    void linkOpensItsPage_data();
+    void linkOpensItsPage();
+    void linkToANestedCategoryOpensItsParents();
+    void linkBeforeTheCatalogueWaitsForIt();
+    void linkClosesPagesButNotDialogs();
 };
 
 void TestDesktopHomeState::listAppearsSortedWithTree()
@@ -380,6 +385,109 @@ void TestDesktopHomeState::undecodableStatesShowTheFailurePanel()
     f.link.sim.pushControllerState();
     QTRY_VERIFY(!f.home.failedToLoad() && !f.home.loading());
     QCOMPARE(f.home.itemCount(), 4);
+}
+
+// What a "zephrin-kiosk:" link leaves on top of the home screen, and the
+// one line an unusable link logs.
+void TestDesktopHomeState::linkOpensItsPage_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("routes");
+    QTest::addColumn<QVariant>("revisionId");
+    QTest::addColumn<QString>("logged");
+    const QStringList home{QStringLiteral("/")};
+    QTest::newRow("fileset") << "zephrin-kiosk://fileset/2" << QStringList{"/", "filesetDetails"} << QVariant(qint64(2))
+                             << QString();
+    QTest::newRow("device info") << "zephrin-kiosk://device-info" << QStringList{"/", "information"} << QVariant()
+                                 << QString();
+    QTest::newRow("category") << "zephrin-kiosk://category/2" << home << QVariant() << QString();
+    QTest::newRow("unknown fileset")
+        << "zephrin-kiosk://fileset/99" << home << QVariant()
+        << "Link to fileset 99, which the catalogue does not hold: showing the home screen";
+    QTest::newRow("unknown category")
+        << "zephrin-kiosk://category/77" << home << QVariant()
+        << "Link to category 77, which the catalogue does not hold: showing the home screen";
+    QTest::newRow("malformed") << "zephrin-kiosk://fileset/2;calc.exe" << home << QVariant()
+                               << "Unreadable kiosk link: showing the home screen";
+}
+
+void TestDesktopHomeState::linkOpensItsPage()
+{
+    QFETCH(QString, link);
+    QFETCH(QStringList, routes);
+    QFETCH(QVariant, revisionId);
+    QFETCH(QString, logged);
+    LogCapture log(QStringLiteral("[Desktop Home Screen] "));
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.home.openLink(link);
+    QCOMPARE(f.navigator.routeNames(), routes);
+    if (revisionId.isValid()) {
+        QCOMPARE(f.navigator.propertiesAt(1).value(QStringLiteral("filesetRevisionId")).toLongLong(),
+                 revisionId.toLongLong());
+    }
+    QCOMPARE(log.messages(LogLevel::Info).filter(QStringLiteral("link"), Qt::CaseInsensitive),
+             logged.isEmpty() ? QStringList() : QStringList{logged});
+    if (link.endsWith(QLatin1String("category/2"))) {
+        QCOMPARE(f.titles(), (QStringList{"Zeta", "Alpha"}));
+    } else {
+        QCOMPARE(f.home.itemCount(), 4);
+    }
+}
+
+void TestDesktopHomeState::linkToANestedCategoryOpensItsParents()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    CategoryListModel &categories = *f.home.categoryModel();
+    QCOMPARE(categories.rowOfCategory(11), -1);
+    f.home.openLink(QStringLiteral("zephrin-kiosk://category/11"));
+    const int row = categories.rowOfCategory(11);
+    QVERIFY(row > 0);
+    QVERIFY(categories.data(categories.index(row), CategoryListModel::SelectedRole).toBool());
+    QVERIFY(categories.data(categories.index(categories.rowOfCategory(1)), CategoryListModel::ExpandedRole).toBool());
+    QCOMPARE(f.titles(), QStringList{"beta"});
+}
+
+// A link given at start-up arrives before the catalogue has been read.
+void TestDesktopHomeState::linkBeforeTheCatalogueWaitsForIt()
+{
+    LinkFixture link;
+    link.sim.setState(HomeFixture::catalogue());
+    link.sim.setPushStateOnConnect(false);
+    Navigator navigator;
+    navigator.push(QStringLiteral("/"));
+    DesktopHomeScreenState home;
+    DesktopHomeScreenState::Services services;
+    services.serverApi = link.api.get();
+    services.navigator = &navigator;
+    services.detailsPage = QUrl(QStringLiteral("qrc:/details.qml"));
+    link.api->init();
+    home.start(services);
+    home.openLink(QStringLiteral("zephrin-kiosk://fileset/4"));
+    QTest::qWait(50);
+    QCOMPARE(navigator.depth(), 1);
+    QTRY_VERIFY(link.api->socketConnected());
+    link.sim.pushControllerState();
+    QTRY_COMPARE(navigator.routeNames(), (QStringList{"/", "filesetDetails"}));
+    // The link is followed once: later catalogue reads leave the page alone.
+    navigator.pop();
+    link.sim.pushControllerState();
+    QTest::qWait(100);
+    QCOMPARE(navigator.depth(), 1);
+}
+
+void TestDesktopHomeState::linkClosesPagesButNotDialogs()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.home.openLink(QStringLiteral("zephrin-kiosk://fileset/2"));
+    f.home.openLink(QStringLiteral("zephrin-kiosk://device-info"));
+    QCOMPARE(f.navigator.routeNames(), (QStringList{"/", "information"}));
+
+    f.navigator.push(QStringLiteral("someDialog"), {}, {}, true);
+    f.home.openLink(QStringLiteral("zephrin-kiosk://fileset/2"));
+    QCOMPARE(f.navigator.routeNames(), (QStringList{"/", "information", "someDialog"}));
 }
 
 QTEST_MAIN(TestDesktopHomeState)

@@ -58,6 +58,22 @@ struct ScreenFixture {
     }
 };
 
+// A details page of one fileset on the fixture's services; `finished` counts
+// its fetches.
+struct DetailsPage {
+    DesktopFilesetDetailsScreenState state;
+    QSignalSpy finished{&state, &DesktopFilesetDetailsScreenState::fetchFinished};
+
+    DetailsPage(ScreenFixture &f, qint64 revisionId, bool start = true)
+    {
+        state.setServices(&f.services);
+        state.setFilesetRevisionId(revisionId);
+        if (start) {
+            state.start();
+        }
+    }
+};
+
 QStringList labels(const QVariantList &rows)
 {
     QStringList list;
@@ -86,11 +102,9 @@ private slots:
     void detailsFetchAndRefetchOnEveryPush()
     {
         ScreenFixture f;
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1101);
+        DetailsPage page(f, 1101, false);
+        auto &[state, finished] = page;
         QVERIFY(state.loading());
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
         state.start();
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!state.loading());
@@ -129,11 +143,8 @@ private slots:
     {
         QFETCH(QString, change);
         ScreenFixture f;
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1105);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1105);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(f.navigator.depth(), 2);
         if (change == QStringLiteral("remove")) {
@@ -164,11 +175,8 @@ private slots:
         info.insert(key, value);
         QVERIFY(f.link.sim.setFilesetValue(1101, QStringLiteral("kioskInfo"), info));
         f.pushState();
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1101);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1101);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(state.failed());
         QVERIFY(!state.loading());
@@ -179,11 +187,8 @@ private slots:
     void detailsReinstallAndLinks()
     {
         ScreenFixture f;
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1101);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1101);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         f.link.sim.clearReceived();
         state.reinstall();
@@ -200,11 +205,8 @@ private slots:
     void detailsPurchasedAppOffersStore()
     {
         ScreenFixture f;
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1122);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1122);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!state.showReinstall());
         QVERIFY(state.showAppStore());
@@ -215,11 +217,8 @@ private slots:
     void detailsActionsNeedConnection()
     {
         ScreenFixture f;
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1101);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1101);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         f.link.sim.setConnected(false);
         f.pushState();
@@ -243,11 +242,8 @@ private slots:
         fileset.insert(QStringLiteral("kioskInfo"), info);
         f.link.sim.putFileset(fileset);
         f.pushState();
-        DesktopFilesetDetailsScreenState state;
-        state.setServices(&f.services);
-        state.setFilesetRevisionId(1113);
-        QSignalSpy finished(&state, &DesktopFilesetDetailsScreenState::fetchFinished);
-        state.start();
+        DetailsPage page(f, 1113);
+        auto &[state, finished] = page;
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(state.descriptionIsLong());
         QVERIFY(state.showFolded());

@@ -19,13 +19,13 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/quick_items.h"
+#include "support/window_picture.h"
 #include "themes/kiosk_app.h"
 #include "utils/navigation.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDir>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -46,15 +46,6 @@ inline void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-inline void saveScreenshot(QQuickWindow *window, const QString &name)
-{
-    const QString folder = QDir(QStringLiteral(KIOSK_SCREENSHOT_DIR)).absolutePath();
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name));
 }
 
 } // namespace session_ui

@@ -143,7 +143,7 @@ private slots:
         QTRY_VERIFY(findItem(window, "missingDeviceModal"));
         QTRY_VERIFY(textOf(window, "lockedModalText").contains(boldMarker));
         QVERIFY(plainTextsShowingTheMarker(window) >= 1);
-        saveScreenshot(window, "received-markup-missing-device.png");
+        saveWindowPicture(window, "received-markup-missing-device.png");
 
         // Images load in the order they are asked for: once a text made for
         // it has fetched its image, any earlier request would have come.

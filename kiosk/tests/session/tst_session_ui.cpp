@@ -23,7 +23,7 @@ private slots:
         QTRY_COMPARE(findItem(f.window(), QStringLiteral("runningApplicationsCount"))->property("text").toString(),
                      QStringLiteral("2 applications are running"));
         QTRY_VERIFY(findItem(f.window(), QStringLiteral("rebootModalClose"))->isVisible());
-        saveScreenshot(f.window(), QStringLiteral("restart_modal.png"));
+        saveWindowPicture(f.window(), QStringLiteral("restart_modal.png"));
 
         // Closable: the close icon closes it; no deadline passed, so it stays closed.
         click(f.window(), findItem(f.window(), QStringLiteral("rebootModalClose")));
@@ -47,7 +47,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(f.navigator().routeNames().contains("rebootModalRoute"));
         QCOMPARE(f.navigator().depth(), 2);
-        saveScreenshot(f.window(), QStringLiteral("restart_modal_deadline.png"));
+        saveWindowPicture(f.window(), QStringLiteral("restart_modal_deadline.png"));
     }
 
     void startInstallationSendsRequestAndShowsProgress()
@@ -68,7 +68,7 @@ private slots:
                      QStringLiteral("Installing updates"));
         QCOMPARE(findItem(f.window(), QStringLiteral("rebootModalProgress"))->property("value").toDouble(), 0.5);
         QCOMPARE(findItem(f.window(), QStringLiteral("rebootModalProgress"))->property("indeterminate").toBool(), false);
-        saveScreenshot(f.window(), QStringLiteral("restart_modal_installing.png"));
+        saveWindowPicture(f.window(), QStringLiteral("restart_modal_installing.png"));
     }
 
     void clickedNotificationToastOpensDialogAndIsAcknowledged()
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(findItem(f.window(), QStringLiteral("notificationLinkButton"))->isVisible());
         QVERIFY(!findItem(f.window(), QStringLiteral("notificationOkButton"))->isVisible());
         QTRY_VERIFY(findItem(f.window(), QStringLiteral("notificationCloseButton"))->width() >= 115);
-        saveScreenshot(f.window(), QStringLiteral("notification_dialog.png"));
+        saveWindowPicture(f.window(), QStringLiteral("notification_dialog.png"));
 
         click(f.window(), findItem(f.window(), QStringLiteral("notificationLinkButton")));
         QTRY_COMPARE(f.urlOpener.opened, QStringList{"https://intranet.example/maintenance"});
@@ -171,7 +171,7 @@ private slots:
                      (QStringList{"/", "notificationDialogRoute", "rebootModalRoute"}));
         QTRY_VERIFY(findItem(f.window(), QStringLiteral("desktopRebootModal")));
         QPointer<QQuickItem> modal = findItem(f.window(), QStringLiteral("desktopRebootModal"));
-        saveScreenshot(f.window(), QStringLiteral("restart_modal_over_notification.png"));
+        saveWindowPicture(f.window(), QStringLiteral("restart_modal_over_notification.png"));
 
         // The notification dialog below is closed (as its OK button does).
         dialog->close();

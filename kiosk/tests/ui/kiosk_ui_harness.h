@@ -15,10 +15,10 @@
 #include "support/free_port.h"
 #include "support/quick_items.h"
 #include "support/wait_for.h"
+#include "support/window_picture.h"
 #include "themes/kiosk_app.h"
 #include "zpcld_simulator.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -77,9 +77,7 @@ struct KioskUiHarness {
     void screenshot(const QString &name) const
     {
         QTest::qWait(50); // icons and images load asynchronously
-        const QString folder = QDir(QStringLiteral(KIOSK_SCREENSHOT_DIR)).absolutePath();
-        QDir().mkpath(folder);
-        QVERIFY(window()->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        saveWindowPicture(window(), name + QStringLiteral(".png"));
     }
 
     QTemporaryDir emptyFolder;

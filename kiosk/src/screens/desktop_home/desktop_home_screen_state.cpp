@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -262,9 +263,11 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
     }
     if (self) {
         m_loading = false;
+        m_catalogueRead = true;
         updateConnection();
         emit loadingChanged();
         emit fetchFinished();
+        openPendingLink();
     }
     if (otherFailure) {
         std::rethrow_exception(otherFailure);
@@ -566,6 +569,63 @@ void DesktopHomeScreenState::openDeviceInfo()
         return;
     }
     m_navigator->push(QStringLiteral("information"), m_services.informationPage);
+}
+
+void DesktopHomeScreenState::openLink(const QString &text)
+{
+    m_pendingLink = DeepLink::parse(text);
+    if (!m_pendingLink) {
+        m_log.i(QStringLiteral("Unreadable kiosk link: showing the home screen"));
+        closePagesAboveHome();
+        return;
+    }
+    if (m_catalogueRead || m_pendingLink->page == DeepLink::Page::deviceInfo) {
+        openPendingLink();
+    }
+}
+
+void DesktopHomeScreenState::openPendingLink()
+{
+    if (!m_pendingLink) {
+        return;
+    }
+    const DeepLink link = *std::exchange(m_pendingLink, std::nullopt);
+    if (!closePagesAboveHome()) {
+        m_log.i(QStringLiteral("A dialog is open: the link is not followed"));
+        return;
+    }
+    switch (link.page) {
+    case DeepLink::Page::deviceInfo:
+        openDeviceInfo();
+        return;
+    case DeepLink::Page::fileset:
+        if (std::any_of(m_filesets.cbegin(), m_filesets.cend(),
+                        [&link](const FilesetModel &fileset) { return fileset.filesetRevisionId == link.id; })) {
+            openDetails(link.id);
+        } else {
+            m_log.i(QStringLiteral("Link to fileset %1, which the catalogue does not hold: showing the home screen")
+                        .arg(link.id));
+        }
+        return;
+    case DeepLink::Page::category:
+        if (!m_categoryList.selectCategory(link.id)) {
+            m_log.i(QStringLiteral("Link to category %1, which the catalogue does not hold: showing the home screen")
+                        .arg(link.id));
+        }
+        return;
+    }
+}
+
+// Pops the pages above the home screen; false when a dialog stays on top.
+bool DesktopHomeScreenState::closePagesAboveHome()
+{
+    if (!m_navigator) {
+        return false;
+    }
+    while (m_navigator->depth() > 1 && !m_navigator->isModalAt(m_navigator->depth() - 1)) {
+        m_navigator->pop();
+    }
+    return m_navigator->depth() == 1;
 }
 
 void DesktopHomeScreenState::onRoutesChanged()

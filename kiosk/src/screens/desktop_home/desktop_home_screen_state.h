@@ -8,6 +8,7 @@
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
+#include "utils/deep_link.h"
 #include "utils/fileset_status_reporter.h"
 #include "utils/search_and_filter.h"
 #include "utils/snack_bar_queue.h"
@@ -107,6 +108,11 @@ public:
     Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind);
     Q_INVOKABLE void openDetails(qint64 revisionId);
     Q_INVOKABLE void openDeviceInfo();
+    // Opens a "zephrin-kiosk:" link's page above the home screen, once the
+    // catalogue it names has been read. Pages above are closed; an open
+    // dialog keeps its place and the link is dropped. An unreadable link or
+    // one to something the catalogue does not hold shows the home screen.
+    void openLink(const QString &text);
     Q_INVOKABLE void openRestartModal();
     Q_INVOKABLE void openVppUserDialog();
     Q_INVOKABLE void openUrl(const QString &url);
@@ -190,6 +196,8 @@ private:
     bool isConnected() const;
     QString titleOf(qint64 revisionId) const;
     void runAction(const std::function<void()> &action);
+    void openPendingLink();
+    bool closePagesAboveHome();
 
     Services m_services;
     ServerApi *m_api = nullptr;
@@ -208,6 +216,8 @@ private:
 
     bool m_loading = false;
     bool m_failedToFetchData = false;
+    bool m_catalogueRead = false;
+    std::optional<DeepLink> m_pendingLink;
     QList<FilesetModel> m_filesets;
     std::optional<FilesetCategories> m_categories;
 

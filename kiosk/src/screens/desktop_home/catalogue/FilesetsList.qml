@@ -64,7 +64,9 @@ Item {
         cellWidth: (list.gridWidth + 16) / list.columns
         cellHeight: 154
         model: list.state.filesets
-        reuseItems: true
+        // No reuse: a pooled card is only left undrawn, and a screen reader
+        // would still read it beside the card now showing that row.
+        reuseItems: false
         // Only the cards that exist can take the focus, so the grid is one
         // stop in the Tab order: Tab reaches the current card and its
         // buttons, the arrow keys move between cards, and the grid scrolls

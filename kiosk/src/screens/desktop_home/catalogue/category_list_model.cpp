@@ -138,6 +138,38 @@ void CategoryListModel::select(int row)
     }
 }
 
+namespace {
+
+// The ids from a root category down to the category, or none.
+bool findPath(const QList<FilesetCategoryModel> &categories, qint64 id, QList<qint64> &path)
+{
+    for (const FilesetCategoryModel &category : categories) {
+        path.append(category.id);
+        if (category.id == id || findPath(category.subcategories.values(), id, path)) {
+            return true;
+        }
+        path.removeLast();
+    }
+    return false;
+}
+
+} // namespace
+
+bool CategoryListModel::selectCategory(qint64 id)
+{
+    QList<qint64> path;
+    if (!m_categories || !findPath(m_categories->rootCategories.values(), id, path)) {
+        return false;
+    }
+    path.removeLast();
+    for (const qint64 parent : std::as_const(path)) {
+        m_expanded.insert(parent);
+    }
+    rebuild();
+    select(rowOfCategory(id));
+    return true;
+}
+
 int CategoryListModel::rowOfCategory(qint64 id) const
 {
     for (int row = 0; row < rowCount(); ++row) {

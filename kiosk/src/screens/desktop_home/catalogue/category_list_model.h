@@ -46,6 +46,9 @@ public:
     // Sets the category filter to the row's category (none for the global row).
     Q_INVOKABLE void select(int row);
     Q_INVOKABLE int rowOfCategory(qint64 id) const;
+    // Opens the category's parents and selects it; false when the tree has
+    // no such category.
+    bool selectCategory(qint64 id);
 
 private:
     struct Row {

@@ -15,6 +15,7 @@ DialogFrame {
     property bool canRetry: false
 
     objectName: "vppLicenseNeededModal"
+    initialFocus: cancelButton
 
     ColumnLayout {
         spacing: 16
@@ -61,6 +62,7 @@ DialogFrame {
             }
         }
         DialogButton {
+            id: cancelButton
             objectName: "cancelButton"
             Layout.alignment: Qt.AlignRight
             appState: root.appState

@@ -64,7 +64,7 @@ Item {
                     appState: root.appState
                     iconName: "close"
                     iconColor: "#161616"
-                    accessibleName: qsTranslate("Kiosk", "Close")
+                    accessibleName: qsTranslate("Kiosk", "Close notification")
                     onClicked: root.dialog.close()
                 }
             }
@@ -93,6 +93,8 @@ Item {
                 Layout.fillHeight: true
                 Layout.preferredHeight: Math.min(body.implicitHeight, 300)
                 clip: true
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                ScrollBar.vertical: CustomScrollbar { scrolledName: qsTranslate("Kiosk", "Message") }
                 Text {
                     textFormat: Text.PlainText
                     id: body
