@@ -8,6 +8,7 @@ add_library(kiosk_host_linux STATIC
   src/services/desktop_open_url_service.cpp
   src/services/linux/freedesktop_notifications_service.cpp
   src/services/linux/linux_desktop_host.cpp
+  src/services/linux/linux_link_handler.cpp
   src/services/linux/linux_platform_service.cpp
   src/services/linux/qt_location_service.cpp
   src/services/linux/logind_session_watch.cpp

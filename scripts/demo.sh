@@ -8,8 +8,9 @@
 # display the window opens (close it or press Ctrl+C to end). Without one the
 # kiosk runs on a private Xvfb display with a private session bus and a small
 # notification service (scripts/demo_notification_server.py), the demo drives
-# the simulator through the catalogue, a lost server connection, a restart
-# and a user notification (its toast clicked), pictures of the screen are
+# the simulator through the catalogue, a lost server connection, a restart,
+# a user notification (its toast clicked) and a kiosk link handed to the
+# running kiosk, pictures of the screen are
 # saved to build/demo-screenshots/, and the script ends.
 set -euo pipefail
 
@@ -27,6 +28,9 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
 export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini"
 export XDG_STATE_HOME="$work/state"
+# The kiosk registers itself as the handler of its links here, not in the
+# user's own folders.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 
 pids=()
 cleanup() {
@@ -113,6 +117,11 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   sleep 1
   click_toast "Harbourline IT Service Desk"
   snap 4-notification-dialog 2
+  DISPLAY=":$display" xdotool key Escape
+  # A kiosk link given to a second start opens its page in the running kiosk.
+  DISPLAY=":$display" build/native/bin/kiosk zephrin-kiosk://fileset/1101 >>"$work/kiosk-console.log" 2>&1 &&
+    echo "demo: a second start handed over zephrin-kiosk://fileset/1101"
+  snap 4b-link-opened-details 2
   echo "quit" >&3
   snap 5-client-not-connected 2
 else

@@ -149,6 +149,9 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         exitApp(1);
         co_return;
     }
+    if (const std::optional<QString> error = host.registerLinkHandler(QCoreApplication::applicationFilePath())) {
+        kiosk->mainLog.w(QStringLiteral("Cannot register the handler of kiosk links: ") + *error);
+    }
     if (const QString link = linkArgument(arguments); !link.isEmpty()) {
         channel->handle(QStringLiteral("openDeepLink"), link);
     }

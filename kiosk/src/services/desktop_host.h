@@ -38,6 +38,10 @@ public:
     virtual std::optional<QString> displayLanguage() = 0;
 
     virtual TrayTheme trayTheme() = 0;
+
+    // Makes this program the user's handler of "zephrin-kiosk:" links;
+    // returns an error text, or none.
+    virtual std::optional<QString> registerLinkHandler(const QString &programPath) = 0;
 };
 
 std::unique_ptr<DesktopHost> createDesktopHost();

@@ -1,6 +1,7 @@
 """The kiosk's accessible tree, read over the AT-SPI bus.
 
     accessible_tree.py focused       prints the name of the focused control
+    accessible_tree.py names         prints the name of every node shown
     accessible_tree.py check SCREEN  checks every focusable node on the screen:
                                      a role and a non-empty name, and no two
                                      sibling controls with the same name; prints
@@ -44,6 +45,13 @@ def focused():
     return 0
 
 
+def names():
+    for node, _ in showing_nodes(kiosk_application()):
+        if node.name:
+            print(node.name)
+    return 0
+
+
 def check(screen):
     problems = []
     checked = 0
@@ -76,6 +84,8 @@ def check(screen):
 if __name__ == "__main__":
     if len(sys.argv) >= 2 and sys.argv[1] == "focused":
         sys.exit(focused())
+    if len(sys.argv) >= 2 and sys.argv[1] == "names":
+        sys.exit(names())
     if len(sys.argv) == 3 and sys.argv[1] == "check":
         sys.exit(check(sys.argv[2]))
     sys.exit(__doc__)

@@ -24,7 +24,7 @@ SimClientConnection::~SimClientConnection()
 
 bool SimClientConnection::isOpen() const
 {
-    return m_socket->state() == QAbstractSocket::ConnectedState;
+    return !m_halfClosed && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void SimClientConnection::sendEnvelope(const QJsonObject &envelope)
@@ -57,11 +57,21 @@ void SimClientConnection::reset()
 
 void SimClientConnection::close()
 {
-    m_socket->disconnectFromHost();
+    // A half close: the end of the stream goes out while what the client
+    // still sends is read and dropped. Closing with unread bytes would make
+    // the system answer with a reset instead. The connection ends when the
+    // client closes its side.
+    m_socket->flush();
+    ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    m_halfClosed = true;
 }
 
 void SimClientConnection::readAvailable()
 {
+    if (m_halfClosed) {
+        m_socket->readAll();
+        return;
+    }
     const QList<SimFrameCodec::Frame> frames = m_codec.feed(m_socket->readAll());
     for (const SimFrameCodec::Frame &frame : frames) {
         if (m_closedEmitted)

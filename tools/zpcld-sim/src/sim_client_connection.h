@@ -25,7 +25,8 @@ public:
     void abort();
     // Ends the connection with a TCP reset instead of a close.
     void reset();
-    // Flushes what is queued, then closes.
+    // Flushes what is queued and ends the stream; the connection ends when
+    // the client closes its side.
     void close();
 
 signals:
@@ -40,4 +41,5 @@ private:
     int m_id;
     SimFrameCodec m_codec;
     bool m_closedEmitted = false;
+    bool m_halfClosed = false;
 };

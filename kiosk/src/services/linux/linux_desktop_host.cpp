@@ -1,9 +1,11 @@
 #include "services/linux/linux_desktop_host.h"
 
 #include "services/linux/freedesktop_notifications_service.h"
+#include "services/linux/linux_link_handler.h"
 #include "services/linux/x11_running_applications_channel.h"
 
 #include <QDBusConnection>
+#include <QStandardPaths>
 
 std::unique_ptr<DesktopHost> createDesktopHost()
 {
@@ -35,4 +37,11 @@ std::optional<QString> LinuxDesktopHost::displayLanguage()
 TrayTheme LinuxDesktopHost::trayTheme()
 {
     return TrayTheme{TrayPlatform::linux, {}, {}};
+}
+
+std::optional<QString> LinuxDesktopHost::registerLinkHandler(const QString &programPath)
+{
+    return LinuxLinkHandler::install(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                     programPath);
 }

@@ -3,10 +3,14 @@
 #include "services/windows/tray_theme_registry_watch.h"
 #include "services/windows/windows_local_notifications_service.h"
 #include "services/windows/windows_running_applications_channel.h"
+
+#include "link_handler.h"
 #include "system_error_text.h"
 #include "tray_theme_probe.h"
 #include "ui_language.h"
 #include "utils/logging/logging.h"
+
+#include <QDir>
 
 std::unique_ptr<DesktopHost> createDesktopHost()
 {
@@ -51,4 +55,14 @@ TrayTheme WindowsDesktopHost::trayTheme()
         return watches;
     };
     return theme;
+}
+
+std::optional<QString> WindowsDesktopHost::registerLinkHandler(const QString &programPath)
+{
+    const LSTATUS status = ::registerLinkHandler(userClassesPath(), L"zephrin-kiosk", L"Zephrin Kiosk",
+                                                 QDir::toNativeSeparators(programPath).toStdWString());
+    if (status != ERROR_SUCCESS) {
+        return QString::fromStdWString(systemErrorText(static_cast<unsigned long>(status)));
+    }
+    return std::nullopt;
 }

@@ -20,6 +20,7 @@ public:
     std::unique_ptr<RunningApplicationsChannel> createRunningApplications() override;
     std::optional<QString> displayLanguage() override;
     TrayTheme trayTheme() override;
+    std::optional<QString> registerLinkHandler(const QString &programPath) override;
 
 private:
     NoPositionSourceLocationService m_location;
