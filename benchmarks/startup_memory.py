@@ -139,7 +139,7 @@ def main():
         sim.wait()
 
     difference = statistics.median(kiosk_peak) - statistics.median(minimal_peak)
-    allowed = 3 * state_bytes / (1024 * 1024)
+    allowed = 1.5 * state_bytes / (1024 * 1024)
     start_ratio = statistics.median(kiosk_start) / statistics.median(minimal_start)
     print(f"start-up and memory, catalogue of {filesets} filesets ({state_bytes} bytes of state JSON), "
           f"{arguments.runs} runs each")
@@ -148,10 +148,11 @@ def main():
     row("reference: minimal Qt Quick program", minimal_start, "ms")
     row("kiosk: peak resident memory, catalogue shown", kiosk_peak, "MiB")
     row("reference: minimal Qt Quick window", minimal_peak, "MiB")
-    print(f"  {'start-up kiosk / reference':<44} {start_ratio:9.2f}   goal <= 1.5  "
-          f"{'met' if start_ratio <= 1.5 else 'NOT MET'}")
-    print(f"  {'memory kiosk - reference (MiB)':<44} {difference:9.1f}   goal <= {allowed:.1f} "
-          f"(3 x state JSON)  {'met' if difference <= allowed else 'NOT MET'}")
+    print(f"  {'medians against their goals':<44} {'figure':>9}")
+    print(f"  {'start-up kiosk / reference':<44} {start_ratio:9.2f}   goal <= 1.3   "
+          f"{'met' if start_ratio <= 1.3 else 'missed'}")
+    print(f"  {'memory kiosk - reference (MiB)':<44} {difference:9.1f}   goal <= {allowed:<5.1f} "
+          f"{'met' if difference <= allowed else 'missed'} (1.5 x state JSON)")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs the catalogue benchmarks and prints their figures: decode,
 # refresh and small change (500 and 5,000 filesets), then start-up and peak
-# memory with 5,000 filesets. Every figure is min / median / max over several
-# runs, with its ratio to a reference measured in the same run.
+# memory with 5,000 filesets, then the fuzz throughput of the link's decoders
+# when the fuzz build exists (scripts/fuzz.sh makes it). Every figure is
+# min / median / max over several runs, with its ratio to a reference
+# measured in the same run, printed beside its goal: met or missed.
 #   scripts/bench.sh [rounds]       (default 9 rounds, 5 start-up runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +26,14 @@ for count in 500 5000; do
   echo
 done
 python3 benchmarks/startup_memory.py --build build/native --scenario build/bench/catalogue-5000.json --runs 5
+
+echo
+fuzzer=build/fuzz/kiosk/fuzz/fuzz_zpcld_frames
+if [ -x "$fuzzer" ] && [ -d build/fuzz/corpus/zpcld_frames ]; then
+  rate=$("$fuzzer" -max_total_time=20 -print_final_stats=1 -max_len=65536 build/fuzz/corpus/zpcld_frames 2>&1 \
+    | sed -n 's/^stat::average_exec_per_sec: *//p')
+  verdict=$([ "${rate:-0}" -ge 3000 ] && echo met || echo missed)
+  printf '  %-44s %9s   goal >= 3000  %s\n' "fuzz executions per second (20 s)" "${rate:-?}" "$verdict"
+else
+  echo "  fuzz throughput: not measured (run scripts/fuzz.sh first to build the fuzzer and its corpus)"
+fi

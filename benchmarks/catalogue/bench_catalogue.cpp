@@ -7,17 +7,23 @@
 //                 same payload bytes into its DOM;
 //   refresh       from the last byte of a pushed state (every fileset's
 //                 status changed) taken off the kiosk's socket to the home
-//                 screen's grid model updated, against decode;
+//                 screen's grid model updated, against the reference;
 //   small change  the same for a push in which one shown fileset's status
-//                 changed, against decode; also checks that no icon was
-//                 decoded again, that only that fileset's row changed and
-//                 that the grid kept its card items.
+//                 changed, against the reference; also checks that no icon
+//                 was decoded again, that only that fileset's row changed
+//                 and that the grid kept its card items;
+//   UI stall      the longest stretch the UI thread did not come back to
+//                 its event loop while a push was handled, seen by a timer
+//                 ticking every 5 ms.
+//
+// Each figure is printed beside its goal and whether the goal is met.
 //
 // The home screen is the real one (state object, models and QML window,
 // offscreen); the daemon is the simulator, in the same process.
 //
 //   QT_QPA_PLATFORM=offscreen bench_catalogue <scenario.json> [rounds]
 
+#include "api/desktop/controller_state_decoder.h"
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/zpcld_kiosk_message_transformer.h"
 #include "api/desktop/zpcld_kiosk_message_writer.h"
@@ -31,6 +37,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -64,10 +71,46 @@ void printRow(const char *name, const Figures &figures)
     std::printf("  %-44s %9.2f %9.2f %9.2f\n", name, figures.min(), figures.median(), figures.max());
 }
 
-void printRatio(const char *name, double ratio, double goal)
+void printGoal(const char *name, double figure, double goal)
 {
-    std::printf("  %-44s %9.2f   goal <= %.1f  %s\n", name, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+    std::printf("  %-44s %9.2f   goal <= %-5.1f %s\n", name, figure, goal, figure <= goal ? "met" : "missed");
 }
+
+// The longest time between two ticks of a 5 ms timer on the UI thread,
+// from start() on: how long the thread stayed away from its event loop.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, millisecondsBetween(m_last, now));
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    Clock::time_point m_last;
+    double m_longest = 0;
+};
 
 class CountingOutput : public MessageParserOutput {
 public:
@@ -77,11 +120,23 @@ public:
         const MsgWrapper envelope = MsgWrapper::fromJson(message);
         filesets = envelope.controllerState ? envelope.controllerState->fileset.size() : -1;
     }
+    bool decodePayload(QByteArrayView payload) override
+    {
+        const auto envelope = m_states.decode(payload);
+        if (envelope) {
+            filesets = envelope->controllerState ? envelope->controllerState->fileset.size() : -1;
+        }
+        return envelope.has_value();
+    }
     void addError(const ParserException &) override {}
     void close() override {}
+
+private:
+    ControllerStateDecoder m_states;
 };
 
-// The link's decoding, fed in 64 KiB chunks as a socket delivers them.
+// The link's decoding of a first state (no records to take over), fed in
+// 64 KiB chunks as a socket delivers them.
 qsizetype decodeFrame(const QByteArray &frame)
 {
     CountingOutput output;
@@ -240,6 +295,7 @@ int main(int argc, char **argv)
     // fetch, with the model's and the icon cache's activity.
     struct Push {
         double milliseconds = 0;
+        double longestStall = 0;
         ModelActivity activity;
         int iconDecodes = 0;
         bool cardsKept = false;
@@ -269,8 +325,11 @@ int main(int argc, char **argv)
             }
         });
         lastByte = {};
-        link.sim.pushControllerState();
+        StallProbe probe;
+        link.sim.pushControllerState(); // the simulator's own work is not the kiosk's
+        probe.start();
         const bool done = QTest::qWaitFor([&] { return finished; }, 60000);
+        result.longestStall = probe.stop();
         for (const auto &connection : std::as_const(connections)) {
             QObject::disconnect(connection);
         }
@@ -293,6 +352,7 @@ int main(int argc, char **argv)
     };
 
     Figures refresh;
+    Figures refreshStall;
     const QJsonObject changed = withEveryStatusChanged(state);
     for (int round = 0; round < rounds; ++round) {
         link.sim.setState(round % 2 ? state : changed);
@@ -302,6 +362,7 @@ int main(int argc, char **argv)
             return 1;
         }
         refresh.values << result->milliseconds;
+        refreshStall.values << result->longestStall;
     }
     link.sim.setState(state);
     if (!push()) {
@@ -317,6 +378,7 @@ int main(int argc, char **argv)
         }
     }
     Figures smallChange;
+    Figures smallChangeStall;
     int iconDecodes = 0;
     int changedRows = 0;
     int structuralChanges = 0;
@@ -334,6 +396,7 @@ int main(int argc, char **argv)
             return 1;
         }
         smallChange.values << result->milliseconds;
+        smallChangeStall.values << result->longestStall;
         iconDecodes += result->iconDecodes;
         changedRows += result->activity.changedRows;
         structuralChanges += result->activity.structuralChanges;
@@ -347,9 +410,14 @@ int main(int argc, char **argv)
     printRow("reference: RapidJSON parse of the payload", reference);
     printRow("refresh (last byte to grid model updated)", refresh);
     printRow("small change (one status, same)", smallChange);
-    printRatio("decode / reference", decode.median() / reference.median(), 3.0);
-    printRatio("refresh / decode", refresh.median() / decode.median(), 1.5);
-    printRatio("small change / decode", smallChange.median() / decode.median(), 1.1);
+    printRow("longest UI-thread stall, refresh", refreshStall);
+    printRow("longest UI-thread stall, small change", smallChangeStall);
+    std::printf("  %-44s %9s\n", "medians against their goals", "figure");
+    printGoal("small change / reference", smallChange.median() / reference.median(), 1.0);
+    printGoal("decode / reference", decode.median() / reference.median(), 1.0);
+    printGoal("refresh / reference", refresh.median() / reference.median(), 2.0);
+    printGoal("UI stall, small change (ms)", smallChangeStall.median(), 16);
+    printGoal("UI stall, refresh (ms)", refreshStall.median(), 50);
     std::printf("  small changes: %d icons decoded again, %d rows changed in %d pushes, %d structural changes, "
                 "card items %s\n",
                 iconDecodes, changedRows, rounds, structuralChanges, cardsKept ? "kept" : "REBUILT");

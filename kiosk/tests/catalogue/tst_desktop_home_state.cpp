@@ -27,6 +27,7 @@ private slots:
     void filtersNarrowTheList();
     void refreshClearsVanishedFilters();
     void smallChangeUpdatesOneRowOnly();
+    void smallChangeReadsOneFilesetAndNoIcon();
     void installGoesThroughRequestedToInstalled();
     void uninstallAsksFirst();
     void failedInstallShowsErrorMessage();
@@ -155,6 +156,40 @@ void TestDesktopHomeState::smallChangeUpdatesOneRowOnly()
     f.link.sim.pushControllerState();
     QTRY_COMPARE(sidebarResets.size(), 1);
     QCOMPARE(filterBar.size(), 0);
+}
+
+void TestDesktopHomeState::smallChangeReadsOneFilesetAndNoIcon()
+{
+    QJsonArray filesets;
+    for (int id = 1; id <= 20; ++id) {
+        QJsonObject fileset = HomeFixture::filesetWith(id, QStringLiteral("NOT_INSTALLED"),
+                                                       QStringLiteral("Fileset %1").arg(id, 2, 10, QLatin1Char('0')), 2);
+        QJsonObject info = fileset.value(QStringLiteral("kioskInfo")).toObject();
+        const QByteArray picture = "picture of fileset " + QByteArray::number(id);
+        info.insert(QStringLiteral("iconData"), QString::fromLatin1(picture.toBase64()));
+        fileset.insert(QStringLiteral("kioskInfo"), info);
+        filesets.append(fileset);
+    }
+    HomeFixture f(stateJson(filesets));
+    QTRY_COMPARE(f.home.itemCount(), 20);
+    QCOMPARE(f.link.api->iconDecodeCount(), 20);
+    QSignalSpy rowsChanged(f.home.filesetModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy rowsInserted(f.home.filesetModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy rowsMoved(f.home.filesetModel(), &QAbstractItemModel::rowsMoved);
+    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+
+    f.link.sim.setFilesetStatus(7, QStringLiteral("INSTALLED"));
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.actionKind(7), QStringLiteral("uninstall"));
+    QTRY_VERIFY(!fetched.isEmpty());
+    QCOMPARE(f.link.api->filesetsReadLastState(), 1);
+    QCOMPARE(f.link.api->iconDecodeCount(), 20);
+    QCOMPARE(rowsInserted.size(), 0);
+    QCOMPARE(rowsMoved.size(), 0);
+    QCOMPARE(rowsChanged.size(), 1);
+    const int row = f.home.filesetModel()->rowOf(7);
+    QCOMPARE(rowsChanged.first().at(0).toModelIndex().row(), row);
+    QCOMPARE(rowsChanged.first().at(1).toModelIndex().row(), row);
 }
 
 void TestDesktopHomeState::installGoesThroughRequestedToInstalled()

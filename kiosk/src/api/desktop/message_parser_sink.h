@@ -11,6 +11,9 @@ class MessageParserOutput {
 public:
     virtual ~MessageParserOutput() = default;
     virtual void addMessage(QJsonObject message) = 0;
+    // Offered each whole payload before it is parsed; true when the output
+    // decoded it itself, and the sink then passes it on no further.
+    virtual bool decodePayload(QByteArrayView) { return false; }
     virtual void addError(const ParserException &error) = 0;
     virtual void close() = 0;
 };

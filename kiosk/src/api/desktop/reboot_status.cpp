@@ -1,10 +1,9 @@
 #include "api/desktop/reboot_status.h"
 
-#include "api/desktop/json_reader.h"
-
 namespace {
 
-qint64 readDeadline(const QJsonObject &object, const char *key)
+// A decimal text of seconds; absent or null is no deadline.
+qint64 deadline(const QJsonObject &object, const char *key)
 {
     const auto text = json::optionalString(object, key);
     if (!text) {
@@ -15,6 +14,12 @@ qint64 readDeadline(const QJsonObject &object, const char *key)
         json::throwWrongKind(key, "a decimal integer text");
     }
     return *value;
+}
+
+JsonField<RebootStatus> deadlineField(const char *key, qint64 RebootStatus::*member)
+{
+    return {key, [key, member](RebootStatus &status, const QJsonObject &object) { status.*member = deadline(object, key); },
+            field::plainWrite(key, member)};
 }
 
 bool isPast(qint64 deadlineSeconds, qint64 nowMs)
@@ -34,28 +39,29 @@ bool isPast(qint64 deadlineSeconds, qint64 nowMs)
 
 } // namespace
 
+const JsonFields<RebootStatus> &RebootStatus::fields()
+{
+    using S = RebootStatus;
+    static const JsonFields<S> fields{
+        field::boolean("shouldReboot", &S::shouldReboot),
+        field::text("statusText", &S::statusText),
+        field::number("progress", &S::progress),
+        field::text("message", &S::message),
+        field::text("messageDetail", &S::messageDetail),
+        deadlineField("softRebootDeadline", &S::softRebootDeadline),
+        deadlineField("forcedRebootDeadline", &S::forcedRebootDeadline),
+    };
+    return fields;
+}
+
 RebootStatus RebootStatus::fromJson(const QJsonObject &object)
 {
-    RebootStatus status;
-    status.shouldReboot = json::optionalBool(object, "shouldReboot");
-    status.statusText = json::optionalString(object, "statusText");
-    status.progress = json::optionalNumber(object, "progress");
-    status.message = json::optionalString(object, "message");
-    status.messageDetail = json::optionalString(object, "messageDetail");
-    status.softRebootDeadline = readDeadline(object, "softRebootDeadline");
-    status.forcedRebootDeadline = readDeadline(object, "forcedRebootDeadline");
-    return status;
+    return json::readRecord(object, fields());
 }
 
 void RebootStatus::writeMembers(JsonTextWriter &writer) const
 {
-    writer.member("shouldReboot", shouldReboot);
-    writer.member("statusText", statusText);
-    writer.member("progress", progress);
-    writer.member("message", message);
-    writer.member("messageDetail", messageDetail);
-    writer.member("softRebootDeadline", softRebootDeadline);
-    writer.member("forcedRebootDeadline", forcedRebootDeadline);
+    json::writeMembers(writer, *this, fields());
 }
 
 QByteArray RebootStatus::toJson() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/json_text_writer.h"
+#include "api/desktop/json_field.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -25,6 +25,8 @@ struct RebootStatus {
 
     // Writes the seven members into the object being written.
     void writeMembers(JsonTextWriter &writer) const;
+    // Its members, which the controller state's object holds beside its own.
+    static const JsonFields<RebootStatus> &fields();
     QByteArray toJson() const;
 
     // Evaluated against now, in milliseconds since 1970-01-01 UTC.

@@ -1,107 +1,158 @@
 #include "api/desktop/request_records.h"
 
-#include "api/desktop/json_reader.h"
+#include "api/desktop/json_field.h"
+
+namespace {
+
+// Read only to check its kind; always written as an empty list.
+JsonField<FilesetRequest> filesetsToModify()
+{
+    return {"filesets_to_modify", [](FilesetRequest &, const QJsonObject &object) {
+                json::arrayOrEmpty(object, "filesets_to_modify");
+            },
+            [](const FilesetRequest &, JsonTextWriter &writer) {
+                writer.key("filesets_to_modify");
+                writer.beginArray();
+                writer.endArray();
+            }};
+}
+
+const JsonFields<FilesetRequest> &filesetRequestFields()
+{
+    static const JsonFields<FilesetRequest> fields{
+        field::text("logged_in_user_name", &FilesetRequest::loggedInUserName),
+        field::boolean("has_logged_out", &FilesetRequest::hasLoggedOut, false),
+        filesetsToModify(),
+    };
+    return fields;
+}
+
+const JsonFields<FilesetsRequest> &filesetsRequestFields()
+{
+    static const JsonFields<FilesetsRequest> fields{
+        field::list("filesets", &FilesetsRequest::filesets),
+    };
+    return fields;
+}
+
+const JsonFields<GetUserNotificationsRequest> &getUserNotificationsFields()
+{
+    using R = GetUserNotificationsRequest;
+    static const JsonFields<R> fields{
+        field::integer("requestId", &R::requestId, 0),
+        field::text("username", &R::username),
+    };
+    return fields;
+}
+
+const JsonFields<AckUserNotificationRequest> &ackUserNotificationFields()
+{
+    using R = AckUserNotificationRequest;
+    static const JsonFields<R> fields{
+        field::text("username", &R::username),
+        field::integer("messageId", &R::messageId, 0),
+    };
+    return fields;
+}
+
+const JsonFields<ClientStatusRequest> &clientStatusFields()
+{
+    static const JsonFields<ClientStatusRequest> fields{
+        field::integer("requestId", &ClientStatusRequest::requestId, 0),
+    };
+    return fields;
+}
+
+const JsonFields<HttpGetRequest> &httpGetFields()
+{
+    static const JsonFields<HttpGetRequest> fields{
+        field::integer("requestId", &HttpGetRequest::requestId, 0),
+        field::text("kind", &HttpGetRequest::kind),
+    };
+    return fields;
+}
+
+// The error code; an absent one reads as 3, which maps to no error.
+JsonField<GeolocationResponse> geolocationError()
+{
+    return {"error", [](GeolocationResponse &response, const QJsonObject &object) {
+                response.error = codeToError(json::intOr(object, "error", 3));
+            },
+            [](const GeolocationResponse &response, JsonTextWriter &writer) {
+                writer.member("error", qint64(response.error));
+            }};
+}
+
+const JsonFields<GeolocationResponse> &geolocationFields()
+{
+    using G = GeolocationResponse;
+    static const JsonFields<G> fields{
+        geolocationError(),
+        field::number("latitude", &G::latitude),
+        field::number("longitude", &G::longitude),
+        field::number("altitude", &G::altitude),
+        field::integer("timestamp", &G::timestamp),
+        field::number("horizontalAccuracy", &G::horizontalAccuracy),
+        field::number("verticalAccuracy", &G::verticalAccuracy),
+    };
+    return fields;
+}
+
+} // namespace
 
 FilesetRequest FilesetRequest::fromJson(const QJsonObject &object)
 {
-    FilesetRequest request;
-    request.loggedInUserName = json::stringOr(object, "logged_in_user_name");
-    request.hasLoggedOut = json::optionalBool(object, "has_logged_out").value_or(false);
-    json::arrayOrEmpty(object, "filesets_to_modify");
-    return request;
+    return json::readRecord(object, filesetRequestFields());
 }
 
 void FilesetRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("logged_in_user_name", loggedInUserName);
-    writer.member("has_logged_out", hasLoggedOut);
-    writer.key("filesets_to_modify");
-    writer.beginArray();
-    writer.endArray();
-    writer.endObject();
+    json::writeRecord(writer, *this, filesetRequestFields());
 }
 
 FilesetsRequest FilesetsRequest::fromJson(const QJsonObject &object)
 {
-    return {json::objectList(object, "filesets", &KioskFileset::fromJson)};
+    return json::readRecord(object, filesetsRequestFields());
 }
 
 void FilesetsRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.key("filesets");
-    writer.beginArray();
-    for (const auto &fileset : filesets) {
-        fileset.write(writer);
-    }
-    writer.endArray();
-    writer.endObject();
+    json::writeRecord(writer, *this, filesetsRequestFields());
 }
 
 void GetUserNotificationsRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("requestId", requestId);
-    writer.member("username", username);
-    writer.endObject();
+    json::writeRecord(writer, *this, getUserNotificationsFields());
 }
 
 void AckUserNotificationRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("username", username);
-    writer.member("messageId", messageId);
-    writer.endObject();
+    json::writeRecord(writer, *this, ackUserNotificationFields());
 }
 
 void ClientStatusRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("requestId", requestId);
-    writer.endObject();
+    json::writeRecord(writer, *this, clientStatusFields());
 }
 
 HttpGetRequest HttpGetRequest::fromJson(const QJsonObject &object)
 {
-    HttpGetRequest request;
-    request.requestId = json::intOr(object, "requestId", 0);
-    request.kind = json::stringOr(object, "kind");
-    return request;
+    return json::readRecord(object, httpGetFields());
 }
 
 void HttpGetRequest::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("requestId", requestId);
-    writer.member("kind", kind);
-    writer.endObject();
+    json::writeRecord(writer, *this, httpGetFields());
 }
 
 GeolocationResponse GeolocationResponse::fromJson(const QJsonObject &object)
 {
-    GeolocationResponse response;
-    response.error = codeToError(json::intOr(object, "error", 3));
-    response.latitude = json::optionalNumber(object, "latitude");
-    response.longitude = json::optionalNumber(object, "longitude");
-    response.altitude = json::optionalNumber(object, "altitude");
-    response.timestamp = json::optionalInt(object, "timestamp");
-    response.horizontalAccuracy = json::optionalNumber(object, "horizontalAccuracy");
-    response.verticalAccuracy = json::optionalNumber(object, "verticalAccuracy");
-    return response;
+    return json::readRecord(object, geolocationFields());
 }
 
 void GeolocationResponse::write(JsonTextWriter &writer) const
 {
-    writer.beginObject();
-    writer.member("error", qint64(error));
-    writer.member("latitude", latitude);
-    writer.member("longitude", longitude);
-    writer.member("altitude", altitude);
-    writer.member("timestamp", timestamp);
-    writer.member("horizontalAccuracy", horizontalAccuracy);
-    writer.member("verticalAccuracy", verticalAccuracy);
-    writer.endObject();
+    json::writeRecord(writer, *this, geolocationFields());
 }
 
 QByteArray GeolocationResponse::toJson() const

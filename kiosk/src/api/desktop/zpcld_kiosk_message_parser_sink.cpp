@@ -20,13 +20,19 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
         m_log.v(QStringLiteral("not enough data for header"));
         return;
     }
-    if (m_payloadLength && m_buffer.size() < *m_payloadLength) {
+    if (m_payloadLength && m_buffer.size() < ZpcldKioskMessageParser::headerSize + qsizetype(*m_payloadLength)) {
         m_log.v(QStringLiteral("not enough data for payload"));
         return;
     }
     QByteArray bytes;
     bytes.swap(m_buffer);
     parseBuffered(bytes);
+    bytes.clear();
+    if (m_payloadLength) {
+        // The rest of a long frame arrives in many chunks: one allocation
+        // for all of them, not a copy of the growing buffer now and then.
+        m_buffer.reserve(ZpcldKioskMessageParser::headerSize + qsizetype(*m_payloadLength));
+    }
 }
 
 void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
@@ -60,6 +66,11 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
                 throw NotEnoughData(QStringLiteral("not enough data for payload"));
             }
             m_log.v(QStringLiteral("received full message"));
+            if (m_output.decodePayload(rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength))) {
+                position += frameSize;
+                m_payloadLength.reset();
+                continue;
+            }
             QJsonObject message;
             try {
                 message = m_parser.parseMessage(*m_payloadLength,
@@ -77,7 +88,7 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
             m_output.addMessage(std::move(message));
         } catch (const NotEnoughData &notEnough) {
             m_log.v(notEnough.message());
-            m_buffer = bytes.sliced(position);
+            m_buffer = position == 0 ? bytes : bytes.sliced(position);
             return;
         }
     }

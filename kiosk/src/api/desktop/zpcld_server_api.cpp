@@ -23,15 +23,30 @@ namespace {
 // Collects what the sink decoded from one chunk, for handling in order.
 class DecodedFrames : public MessageParserOutput {
 public:
-    using Frame = std::variant<QJsonObject, QString>; // an object, or the text of an error
+    // An object, a controller state decoded from the frame's bytes, or the text of an error.
+    using Frame = std::variant<QJsonObject, MsgWrapper, QString>;
+
+    explicit DecodedFrames(ControllerStateDecoder &states)
+        : m_states(states)
+    {
+    }
 
     void addMessage(QJsonObject message) override { m_frames.emplace_back(std::move(message)); }
+    bool decodePayload(QByteArrayView payload) override
+    {
+        auto envelope = m_states.decode(payload);
+        if (envelope) {
+            m_frames.emplace_back(std::move(*envelope));
+        }
+        return envelope.has_value();
+    }
     void addError(const ParserException &error) override { m_frames.emplace_back(error.toString()); }
     void close() override {}
 
     std::vector<Frame> take() { return std::exchange(m_frames, {}); }
 
 private:
+    ControllerStateDecoder &m_states;
     std::vector<Frame> m_frames;
 };
 
@@ -251,7 +266,7 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
 QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
 {
     QPointer<ZpcldServerApi> self(this);
-    DecodedFrames frames;
+    DecodedFrames frames(m_stateDecoder);
     const auto sink = ZpcldKioskMessageTransformer(m_settings.maxFrameLength).bind(frames);
     const ConnectionResetProbe resetProbe(socket->socketDescriptor());
     bool messageReceived = false;
@@ -276,15 +291,19 @@ QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
         const auto readAt = std::chrono::steady_clock::now();
         sink->add(chunk);
         for (auto &frame : frames.take()) {
-            if (auto *object = std::get_if<QJsonObject>(&frame)) {
+            if (!std::holds_alternative<QString>(frame)) {
                 messageReceived = true;
                 emit frameReceived(readAt);
                 if (!self) {
                     co_return false;
                 }
+            }
+            if (auto *object = std::get_if<QJsonObject>(&frame)) {
                 // The records keep what is needed: the parsed document (as
                 // large as the frame) goes before the handling.
                 handleMessage(std::exchange(*object, QJsonObject()));
+            } else if (const auto *envelope = std::get_if<MsgWrapper>(&frame)) {
+                handleEnvelope(*envelope);
             }
             if (m_stopRequested) {
                 sink->close();
@@ -332,6 +351,15 @@ void ZpcldServerApi::handleMessage(QJsonObject object)
         if (isState && !decoded) {
             undecodableStateReceived();
         }
+    }
+}
+
+void ZpcldServerApi::handleEnvelope(const MsgWrapper &envelope)
+{
+    try {
+        dispatch(envelope);
+    } catch (const std::exception &error) {
+        m_log.e(QStringLiteral("Failed to decode message from zpcld, discarding it"), error);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/desktop/controller_state_decoder.h"
 #include "api/desktop/icon_data_cache.h"
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/one_shot.h"
@@ -72,6 +73,9 @@ public:
     bool isLoopRunning() const { return m_connectionLoop && !m_connectionLoop->isCompleted(); }
     // How many distinct icon texts have been decoded from Base64 so far.
     int iconDecodeCount() const { return m_icons.decodeCount(); }
+    // How many filesets of the last controller state were read anew; the
+    // others were taken over from the state before.
+    int filesetsReadLastState() const { return m_stateDecoder.filesetsRead(); }
 
     // The gate in front of the catalogue reads.
     QCoro::Task<> stateReceivedOrCancelled(CancelTokenPtr token);
@@ -119,6 +123,7 @@ private:
     QCoro::Task<bool> readMessages(QPointer<QTcpSocket> socket);
     void logReadFailure(const QTcpSocket &socket, const ConnectionResetProbe &resetProbe);
     void handleMessage(QJsonObject object);
+    void handleEnvelope(const MsgWrapper &envelope);
     void undecodableStateReceived();
     static ServerApiException unreadableStateError();
     void cleanUpConnection();
@@ -171,6 +176,7 @@ private:
     QList<qint64> m_filesetOrder;
     QHash<qint64, FilesetInstallationStatusPtr> m_installationStatuses;
     IconDataCache m_icons;
+    ControllerStateDecoder m_stateDecoder;
 
     QPointer<QTcpSocket> m_socket;
     bool m_socketConnected = false;

@@ -1,0 +1,78 @@
+#include "api/desktop/controller_state_decoder.h"
+
+#include "api/desktop/fileset_list_layout.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+std::optional<QJsonObject> parseObject(const QByteArray &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+} // namespace
+
+std::optional<MsgWrapper> ControllerStateDecoder::decode(QByteArrayView payload)
+{
+    const auto layout = FilesetListLayout::find(payload);
+    if (!layout) {
+        return std::nullopt;
+    }
+    try {
+        std::optional<MsgWrapper> envelope = decodeRest(layout->beforeList, layout->afterList);
+        if (!envelope || !envelope->controllerState) {
+            return std::nullopt;
+        }
+        QHash<Key, KioskFileset> records;
+        records.reserve(layout->elements.size());
+        QList<KioskFileset> &filesets = envelope->controllerState->fileset;
+        filesets.reserve(layout->elements.size());
+        int read = 0;
+        for (const QByteArrayView bytes : layout->elements) {
+            const Key key{qHash(bytes, QHashSeed::globalSeed()), bytes.size()};
+            auto known = m_records.constFind(key);
+            if (known != m_records.constEnd()) {
+                filesets.append(*known);
+            } else if (auto fileset = readFileset(bytes)) {
+                filesets.append(std::move(*fileset));
+                ++read;
+            } else {
+                return std::nullopt;
+            }
+            records.insert(key, filesets.constLast());
+        }
+        m_records = std::move(records);
+        m_filesetsRead = read;
+        return envelope;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The envelope with an empty fileset list in place of the one it holds.
+std::optional<MsgWrapper> ControllerStateDecoder::decodeRest(QByteArrayView before, QByteArrayView after) const
+{
+    QByteArray rest;
+    rest.reserve(before.size() + 2 + after.size());
+    rest.append(before).append("[]").append(after);
+    const auto object = parseObject(rest);
+    if (!object) {
+        return std::nullopt;
+    }
+    return MsgWrapper::fromJson(*object);
+}
+
+std::optional<KioskFileset> ControllerStateDecoder::readFileset(QByteArrayView bytes) const
+{
+    const auto object = parseObject(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (!object) {
+        return std::nullopt;
+    }
+    return KioskFileset::fromJson(*object);
+}

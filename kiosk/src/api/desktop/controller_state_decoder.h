@@ -1,0 +1,33 @@
+#pragma once
+
+#include "api/desktop/kiosk_fileset.h"
+#include "api/desktop/msg_wrapper.h"
+
+#include <QByteArrayView>
+#include <QHash>
+
+#include <optional>
+#include <utility>
+
+// Decodes controller-state payloads, reading again only the filesets whose
+// bytes differ from those of the previous state: each fileset's record is
+// kept under a hash of its bytes and taken over when the same bytes come
+// again. A payload it does not decode this way (another message, an unusual
+// shape, anything unreadable) gives none: the caller decodes that one in
+// full, with the usual errors. The result is the one the full decoding gives.
+class ControllerStateDecoder {
+public:
+    std::optional<MsgWrapper> decode(QByteArrayView payload);
+
+    // How many filesets the last decoded state read anew.
+    int filesetsRead() const { return m_filesetsRead; }
+
+private:
+    using Key = std::pair<size_t, qsizetype>; // hash and length of the bytes
+
+    std::optional<MsgWrapper> decodeRest(QByteArrayView before, QByteArrayView after) const;
+    std::optional<KioskFileset> readFileset(QByteArrayView bytes) const;
+
+    QHash<Key, KioskFileset> m_records;
+    int m_filesetsRead = 0;
+};
