@@ -28,9 +28,9 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
 export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini"
 export XDG_STATE_HOME="$work/state"
-# The kiosk registers itself as the handler of its links here, not in the
-# user's own folders.
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+# The kiosk registers itself as the handler of its links, and keeps its last
+# catalogue, here, not in the user's own folders.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
 pids=()
 cleanup() {

@@ -564,6 +564,10 @@
         <translation>Die Verbindung zum Klienten ist fehlgeschlagen. Bitte kontaktieren Sie Ihren Administrator.</translation>
     </message>
     <message>
+        <source>Offline: showing the catalogue from {time}. Actions are unavailable until the connection returns.</source>
+        <translation>Offline: Der Katalog vom {time} wird angezeigt. Aktionen sind erst wieder verfügbar, wenn die Verbindung besteht.</translation>
+    </message>
+    <message>
         <source>Close notification</source>
         <translation>Benachrichtigung schließen</translation>
     </message>

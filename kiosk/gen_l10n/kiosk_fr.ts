@@ -564,6 +564,10 @@
         <translation>Connexion au client impossible. Veuillez contacter votre administrateur.</translation>
     </message>
     <message>
+        <source>Offline: showing the catalogue from {time}. Actions are unavailable until the connection returns.</source>
+        <translation>Hors ligne : affichage du catalogue du {time}. Les actions seront disponibles dès que la connexion sera rétablie.</translation>
+    </message>
+    <message>
         <source>Close notification</source>
         <translation>Fermer la notification</translation>
     </message>

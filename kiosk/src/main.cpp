@@ -5,6 +5,7 @@
 #include "services/running_applications_channel.h"
 #include "services/native_channel.h"
 #include "services/platform/network_ip_address_finder.h"
+#include "services/platform/user_cache_folder.h"
 #include "services/single_instance_channel.h"
 #include "start_up_guard.h"
 #include "utils/deep_link.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 
 #include <cstring>
@@ -104,12 +106,19 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 
     kiosk->host = createDesktopHost();
     DesktopHost &host = *kiosk->host;
+    const bool verify = hasArgument(arguments, "--verify", "-verify");
+    ZpcldServerApiSettings apiSettings;
+    if (!verify) {
+        apiSettings.catalogueCacheFile = QDir(userCacheFolder()).filePath(QStringLiteral("catalogue.json"));
+    }
     kiosk->serverApi = std::make_unique<ZpcldServerApi>(
-        *kiosk->configuration, ZpcldServerApiServices{host.urlOpener(), host.platform(), host.location(),
-                                                      kiosk->ipAddressFinder, host.fastUserSwitch()});
+        *kiosk->configuration,
+        ZpcldServerApiServices{host.urlOpener(), host.platform(), host.location(), kiosk->ipAddressFinder,
+                               host.fastUserSwitch()},
+        std::move(apiSettings));
     kiosk->serverApi->init();
 
-    if (hasArgument(arguments, "--verify", "-verify")) {
+    if (verify) {
         const int code = co_await runVerifyMode(*kiosk->serverApi, kiosk->mainLog, silent);
         exitApp(code);
         co_return;

@@ -3,11 +3,13 @@ import Kiosk
 
 // The warning banner shown above a screen's content while the connection is
 // incomplete. clientConnectionFailed: the kiosk's socket to the daemon is down.
+// offlineText: shown instead while the screen shows the last catalogue.
 Rectangle {
     id: banner
 
     required property KioskAppState appState
     property bool clientConnectionFailed: false
+    property string offlineText: ""
 
     objectName: "noConnectionMessage"
     // An alert: screen readers announce it when it shows.
@@ -36,7 +38,8 @@ Rectangle {
             wrapMode: Text.WordWrap
             font.family: banner.appState.theme.fontFamily
             font.pixelSize: banner.appState.theme.bodyMedium
-            text: banner.clientConnectionFailed
+            text: banner.offlineText !== "" ? banner.offlineText
+                  : banner.clientConnectionFailed
                   ? qsTranslate("Kiosk", "Connection to the client failed. Please contact your admin.")
                   : qsTranslate("Kiosk", "Connection to the server failed. Please check your internet connection or contact your admin.")
         }

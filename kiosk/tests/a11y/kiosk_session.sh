@@ -68,7 +68,7 @@ start_session() {
   send_to_sim "reboot clear" # the restart modal would keep the keyboard to itself
 
   export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" \
-    XDG_CONFIG_HOME="$work/config" LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+    XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
   "$kiosk" >"$work/kiosk.log" 2>&1 &
   pids+=($!)
   wait_for "kiosk window" 30 window_shown || return 1

@@ -38,7 +38,10 @@ struct LinkFixture {
     FakeFastUserSwitchChannel fastUserSwitch;
     std::unique_ptr<ZpcldServerApi> api;
 
-    explicit LinkFixture(std::chrono::milliseconds reconnect = reconnectDelay)
+    static constexpr auto catalogueSaveDelay = std::chrono::milliseconds(20);
+
+    // catalogueCacheFile: where the link keeps the last catalogue; empty: nowhere.
+    explicit LinkFixture(std::chrono::milliseconds reconnect = reconnectDelay, const QString &catalogueCacheFile = {})
     {
         if (!sim.listen(0)) {
             qFatal("simulator cannot listen");
@@ -48,6 +51,8 @@ struct LinkFixture {
         settings.requestTimeout = requestTimeout;
         settings.reconnectDelay = reconnect;
         settings.uiSettingsFolder = uiSettingsFolder.path();
+        settings.catalogueCacheFile = catalogueCacheFile;
+        settings.catalogueSaveDelay = catalogueSaveDelay;
         api = std::make_unique<ZpcldServerApi>(
             configuration,
             ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch}, settings);

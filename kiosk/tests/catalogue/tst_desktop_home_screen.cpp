@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -41,6 +42,7 @@ private slots:
     void arrowKeysScrollTheFocusedCardIntoView();
     void focusedButtonThatGoesHandsTheFocusToItsCard();
     void longCategoryNameIsCutButNamedInFull();
+    void offlineCatalogueIsReadOnlyUnderItsBanner();
 
 private:
     struct Session {
@@ -52,9 +54,15 @@ private:
         VppInvites invites;
         std::unique_ptr<DesktopHomeSession> hooks;
     };
+    struct Daemon {
+        // Where the link keeps the last catalogue; empty: nowhere.
+        QString catalogueCacheFile;
+        bool away = false;
+    };
     // The application in a language; with a session whose invitations
     // platform is given (none: no session).
     void start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS = std::nullopt);
+    void start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS, const Daemon &daemon);
     bool tabTo(QQuickItem *target);
     QQuickItem *focusedItem() const { return m_app->window()->activeFocusItem(); }
     bool focusIsWithin(const QString &objectName) const;
@@ -81,7 +89,16 @@ void TestDesktopHomeScreen::init()
 
 void TestDesktopHomeScreen::start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS)
 {
-    m_link = std::make_unique<LinkFixture>();
+    start(language, invitationsPlatformIsMacOS, Daemon{});
+}
+
+void TestDesktopHomeScreen::start(const QString &language, std::optional<bool> invitationsPlatformIsMacOS,
+                                  const Daemon &daemon)
+{
+    m_link = std::make_unique<LinkFixture>(LinkFixture::reconnectDelay, daemon.catalogueCacheFile);
+    if (daemon.away) {
+        m_link->sim.stop();
+    }
     m_link->sim.setState(HomeFixture::catalogue());
     m_link->sim.setHttpBody(QStringLiteral("get_users_to_invite"),
                             QJsonObject{{"welcome_name", "Anna"},
@@ -758,3 +775,40 @@ void TestDesktopHomeScreen::longCategoryNameIsCutButNamedInFull()
 
 QTEST_MAIN(TestDesktopHomeScreen)
 #include "tst_desktop_home_screen.moc"
+
+void TestDesktopHomeScreen::offlineCatalogueIsReadOnlyUnderItsBanner()
+{
+    QTemporaryDir folder;
+    const QString cacheFile = folder.filePath(QStringLiteral("catalogue.json"));
+    cleanup();
+    // A run with the daemon there keeps the catalogue ...
+    start(QStringLiteral("en"), std::nullopt, Daemon{cacheFile, false});
+    QTRY_VERIFY(QFile::exists(cacheFile));
+    QVERIFY(!item(QStringLiteral("noConnectionMessage")));
+    cleanup();
+
+    // ... and the next run shows it while the daemon is away, read-only.
+    start(QStringLiteral("en"), std::nullopt, Daemon{cacheFile, true});
+    QTRY_VERIFY(item(QStringLiteral("noConnectionMessage")));
+    QVERIFY2(text(QStringLiteral("noConnectionText")).startsWith(QStringLiteral("Offline: showing the catalogue from ")),
+             qPrintable(text(QStringLiteral("noConnectionText"))));
+    QVERIFY(text(QStringLiteral("noConnectionText")).endsWith(
+        QStringLiteral("Actions are unavailable until the connection returns.")));
+    QCOMPARE(m_app->homeState().itemCount(), 4);
+    for (int revisionId = 1; revisionId <= 4; ++revisionId) {
+        QTRY_VERIFY(item(QStringLiteral("action-%1").arg(revisionId)));
+        QQuickItem *actions = item(QStringLiteral("action-%1").arg(revisionId));
+        QVERIFY2(!actions->property("usable").toBool(), qPrintable(actions->property("actionLabel").toString()));
+    }
+    QQuickItem *install = item(QStringLiteral("action-2"))->findChild<QQuickItem *>(QStringLiteral("actionButton"));
+    QVERIFY(install && install->isVisible());
+    QVERIFY(!install->property("available").toBool());
+    click(install);
+    QVERIFY(!item(QStringLiteral("connectionErrorModal")));
+    screenshot(QStringLiteral("offline-catalogue"));
+
+    // The daemon returns: the live catalogue takes over and can be used.
+    QVERIFY(m_link->sim.restart());
+    QTRY_VERIFY(!item(QStringLiteral("noConnectionMessage")));
+    QTRY_VERIFY(item(QStringLiteral("action-2"))->property("usable").toBool());
+}

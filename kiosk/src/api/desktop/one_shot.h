@@ -227,6 +227,27 @@ OneShot<T> firstOf(OneShot<T> value, Completion failure)
     return result;
 }
 
+// The first of two waits to end, with its outcome; the other's callback is
+// dropped as in firstOf.
+template <typename T>
+OneShot<T> eitherOf(OneShot<T> first, OneShot<T> second)
+{
+    OneShot<T> result;
+    auto ids = std::make_shared<std::pair<OneShotCallbackId, OneShotCallbackId>>();
+    ids->first = first.whenCompleted([result, ids, other = second.weakRef()](const OneShot<T> &source) {
+        other.forget(ids->second);
+        result.completeFrom(source);
+    });
+    if (result.isCompleted()) {
+        return result;
+    }
+    ids->second = second.whenCompleted([result, ids, other = first.weakRef()](const OneShot<T> &source) {
+        other.forget(ids->first);
+        result.completeFrom(source);
+    });
+    return result;
+}
+
 // Completes as `value` does, or fails with `onTimeout` after `timeout`.
 template <typename T>
 OneShot<T> withTimeout(OneShot<T> value, std::chrono::milliseconds timeout, std::exception_ptr onTimeout)

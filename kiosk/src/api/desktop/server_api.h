@@ -17,6 +17,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -37,6 +38,9 @@ public:
     virtual bool socketConnected() const = 0;
     virtual DeviceLockedStatePtr deviceLockedState() const = 0;
     virtual CancelTokenPtr newCancelToken() = 0;
+    // While the daemon is away and the catalogue on show is the last one
+    // received: when it was received. None while the daemon is there.
+    virtual std::optional<QDateTime> offlineCatalogueTime() const { return std::nullopt; }
 
     virtual QCoro::Task<QList<FilesetModel>> getFilesetsList(CancelTokenPtr token) = 0;
     virtual QCoro::Task<QList<FilesetCategoryModel>> getCategories() = 0;

@@ -65,6 +65,8 @@ ZpcldServerApi::ZpcldServerApi(ConfigurationService &configuration, ZpcldServerA
     , m_settings(std::move(settings))
     , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
     , m_pendingRequests(m_settings.requestTimeout)
+    , m_offlineCatalogue(m_settings.catalogueCacheFile, m_settings.catalogueSaveDelay,
+                         [this] { return catalogueSnapshot(); })
 {
     QPointer<ZpcldServerApi> self(this);
     m_services.fastUserSwitch.setMethodCallHandler([self](const QString &method) {
@@ -78,6 +80,7 @@ ZpcldServerApi::~ZpcldServerApi()
 {
     m_services.fastUserSwitch.setMethodCallHandler({});
     requestStop();
+    m_offlineCatalogue.flush();
     // Nobody would end a wait on the gate after this.
     m_stateReceived.fail(std::make_exception_ptr(ServerApiCancelledException()));
 }
@@ -86,6 +89,7 @@ void ZpcldServerApi::init()
 {
     m_configurationSubscription = m_configuration.onUpdate(
         [this](const ZpcldAppConfiguration &configuration) { m_cachedConfiguration = configuration; });
+    m_offlineCatalogue.load();
     m_connectionLoop = startConnectionLoop();
 }
 
@@ -206,6 +210,7 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
             if (socket) {
                 socket->deleteLater();
             }
+            m_offlineCatalogue.daemonUnreachable();
             co_await waitBeforeReconnecting();
             if (!self) {
                 co_return;

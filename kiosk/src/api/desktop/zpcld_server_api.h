@@ -3,6 +3,7 @@
 #include "api/desktop/controller_state_decoder.h"
 #include "api/desktop/icon_data_cache.h"
 #include "api/desktop/msg_wrapper.h"
+#include "api/desktop/offline_catalogue.h"
 #include "api/desktop/one_shot.h"
 #include "api/desktop/pending_requests.h"
 #include "api/desktop/server_api_exception.h"
@@ -63,6 +64,7 @@ public:
     ConnectionStatus connectionStatus() const override;
     bool socketConnected() const override { return m_socketConnected; }
     DeviceLockedStatePtr deviceLockedState() const override { return m_deviceLockedState; }
+    std::optional<QDateTime> offlineCatalogueTime() const override;
     CancelTokenPtr newCancelToken() override;
 
     // The status model of a revision id, created on first use.
@@ -138,6 +140,8 @@ private:
     void dispatch(const MsgWrapper &envelope);
     void handleControllerState(const Completion &stateReceived, const MsgWrapper &envelope);
     void updateStatus(const KioskFileset &fileset);
+    CachedCatalogue catalogueSnapshot() const;
+    QList<FilesetModel> savedFilesetModels(const CachedCatalogue &saved);
     void handleHttpGetResponse(const HttpGetResponse &response);
     void handleClientStatusResponse(const ClientStatusResponse &response);
     void handleGetUserNotificationsResponse(const GetUserNotificationsResponse &response);
@@ -172,6 +176,7 @@ private:
     int m_undecodableStates = 0;
     int m_connectionsWithoutMessage = 0;
     std::optional<ControllerState> m_controllerState;
+    QDateTime m_stateReceivedAt;
     QHash<qint64, KioskFileset> m_filesets;
     QList<qint64> m_filesetOrder;
     QHash<qint64, FilesetInstallationStatusPtr> m_installationStatuses;
@@ -188,4 +193,5 @@ private:
     int m_activationCount = 0;
     std::optional<DesktopInformationModel> m_cachedDesktopInformation;
     std::optional<UiSettingsModel> m_cachedUiSettings;
+    OfflineCatalogue m_offlineCatalogue;
 };

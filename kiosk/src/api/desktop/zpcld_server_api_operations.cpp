@@ -14,7 +14,20 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
+
+namespace {
+
+// A saved fileset's status as it was received; nothing is pending offline.
+FilesetInstallationStatusPtr savedStatus(const KioskFileset &fileset)
+{
+    auto status = std::make_shared<FilesetInstallationStatusModel>();
+    status->updateStatus(convert_types::filesetStatusMap(fileset.status), fileset.errorMessage);
+    return status;
+}
+
+} // namespace
 
 // --- Catalogue -------------------------------------------------------------
 
@@ -24,6 +37,9 @@ QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr 
     co_await stateReceivedOrCancelled(token);
     if (!self) {
         throw ServerApiCancelledException();
+    }
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        co_return savedFilesetModels(*saved);
     }
     QSet<qint64> profileIds;
     QHash<qint64, QString> categoryNames;
@@ -48,6 +64,24 @@ QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr 
     co_return models;
 }
 
+QList<FilesetModel> ZpcldServerApi::savedFilesetModels(const CachedCatalogue &saved)
+{
+    const QSet<qint64> profileIds(saved.profileIds.cbegin(), saved.profileIds.cend());
+    QHash<qint64, QString> categoryNames;
+    for (const KioskCategory &category : saved.categories) {
+        categoryNames.insert(category.id, category.name);
+    }
+    QList<FilesetModel> models;
+    models.reserve(saved.filesets.size());
+    m_icons.beginPass();
+    for (const KioskFileset &fileset : saved.filesets) {
+        models.append(convert_types::kioskFilesetAndStatusToFilesetModel(fileset, savedStatus(fileset), profileIds,
+                                                                          categoryNames, m_icons));
+    }
+    m_icons.endPass();
+    return models;
+}
+
 QCoro::Task<QList<FilesetCategoryModel>> ZpcldServerApi::getCategories()
 {
     QPointer<ZpcldServerApi> self(this);
@@ -55,11 +89,16 @@ QCoro::Task<QList<FilesetCategoryModel>> ZpcldServerApi::getCategories()
     if (!self) {
         throw ServerApiCancelledException();
     }
+    const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue();
+    QList<KioskCategory> records;
+    if (saved) {
+        records = saved->categories;
+    } else if (m_controllerState && m_controllerState->categoryResponse) {
+        records = m_controllerState->categoryResponse->categories;
+    }
     QList<FilesetCategoryModel> categories;
-    if (m_controllerState && m_controllerState->categoryResponse) {
-        for (const KioskCategory &category : std::as_const(m_controllerState->categoryResponse->categories)) {
-            categories.append(convert_types::kioskCategoryToCategoryModel(category));
-        }
+    for (const KioskCategory &category : std::as_const(records)) {
+        categories.append(convert_types::kioskCategoryToCategoryModel(category));
     }
     co_return categories;
 }
@@ -70,6 +109,14 @@ QCoro::Task<FilesetDetailsModel> ZpcldServerApi::getFilesetDetails(qint64 revisi
     co_await stateReceivedOrCancelled(token);
     if (!self) {
         throw ServerApiCancelledException();
+    }
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        const auto record = std::find_if(saved->filesets.cbegin(), saved->filesets.cend(),
+                                         [revisionId](const KioskFileset &f) { return f.filesetRevisionId == revisionId; });
+        if (record == saved->filesets.cend()) {
+            throw ServerApiNotFoundException();
+        }
+        co_return convert_types::kioskFilesetAndStatusToDetailsModel(*record, savedStatus(*record), m_icons);
     }
     const KioskFileset *record = fileset(revisionId);
     if (!record) {

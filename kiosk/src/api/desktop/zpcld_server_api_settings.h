@@ -16,5 +16,9 @@ struct ZpcldServerApiSettings {
     qint32 maxFrameLength = 64 * 1024 * 1024;
     // The folder of "settings.json"; empty: "custom" beside the executable.
     QString uiSettingsFolder;
+    // Where the last catalogue is kept for runs that start while the daemon
+    // is away; empty: nowhere.
+    QString catalogueCacheFile;
+    std::chrono::milliseconds catalogueSaveDelay = std::chrono::seconds(2);
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

@@ -27,6 +27,39 @@ ConnectionStatus ZpcldServerApi::connectionStatus() const
     return m_socketConnected ? ConnectionStatus::connected : ConnectionStatus::notConnectedToZPCLD;
 }
 
+std::optional<QDateTime> ZpcldServerApi::offlineCatalogueTime() const
+{
+    if (m_socketConnected) {
+        return std::nullopt;
+    }
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        return saved->receivedAt;
+    }
+    if (m_controllerState) {
+        return m_stateReceivedAt;
+    }
+    return std::nullopt;
+}
+
+CachedCatalogue ZpcldServerApi::catalogueSnapshot() const
+{
+    CachedCatalogue snapshot;
+    snapshot.receivedAt = m_stateReceivedAt;
+    snapshot.filesets.reserve(m_filesetOrder.size());
+    for (const qint64 id : m_filesetOrder) {
+        snapshot.filesets.append(m_filesets.value(id));
+    }
+    if (m_controllerState) {
+        if (m_controllerState->categoryResponse) {
+            snapshot.categories = m_controllerState->categoryResponse->categories;
+        }
+        for (const ModelProfile &profile : m_controllerState->profiles) {
+            snapshot.profileIds.append(profile.fsId);
+        }
+    }
+    return snapshot;
+}
+
 FilesetInstallationStatusPtr ZpcldServerApi::installationStatus(qint64 revisionId)
 {
     auto &status = m_installationStatuses[revisionId];
@@ -57,6 +90,8 @@ void ZpcldServerApi::handleControllerState(const Completion &stateReceived, cons
         emit onReboot(state.rebootStatus);
     }
     m_controllerState = state;
+    m_stateReceivedAt = m_settings.clock();
+    m_offlineCatalogue.liveStateReceived(state);
     if (finest) {
         m_log.v(QStringLiteral("Received ControllerState: ") + QString::fromUtf8(m_controllerState->toJson()));
     }
@@ -174,9 +209,12 @@ QCoro::Task<> ZpcldServerApi::stateReceivedOrCancelled(CancelTokenPtr token)
 {
     QPointer<ZpcldServerApi> self(this);
     const Completion gate = firstOf(m_stateReceived, m_statesUnreadable);
-    co_await awaitableOrCancelled(token, gate);
+    co_await awaitableOrCancelled(token, eitherOf(gate, m_offlineCatalogue.offered()));
     if (!self) {
         throw ServerApiCancelledException();
+    }
+    if (m_offlineCatalogue.catalogue()) {
+        co_return;
     }
     if (m_undecodableStates >= undecodableStatesBeforeFailing) {
         throw unreadableStateError();

@@ -58,6 +58,7 @@ Rectangle {
         height: visible ? implicitHeight : 0
         appState: screen.appState
         clientConnectionFailed: screen.services ? screen.services.clientConnectionFailed : false
+        offlineText: screen.services && screen.services.homeState ? screen.services.homeState.offlineText : ""
     }
 
     BusyIndicator {

@@ -75,6 +75,8 @@ void DesktopFilesetDetailsScreenState::start()
         FilesetListModel *list = m_services->homeState->filesetModel();
         connect(list, &QAbstractItemModel::dataChanged, this, &DesktopFilesetDetailsScreenState::actionChanged);
         connect(list, &QAbstractItemModel::modelReset, this, &DesktopFilesetDetailsScreenState::actionChanged);
+        connect(m_services->homeState, &DesktopHomeScreenState::connectionChanged, this,
+                &DesktopFilesetDetailsScreenState::changed);
     }
     QCoro::connect(fetchFilesetDetails(), this, [] {});
 }
@@ -316,14 +318,19 @@ QVariantList DesktopFilesetDetailsScreenState::informationItems() const
     return items;
 }
 
+bool DesktopFilesetDetailsScreenState::readOnly() const
+{
+    return m_services && m_services->homeState && m_services->homeState->readOnly();
+}
+
 bool DesktopFilesetDetailsScreenState::showReinstall() const
 {
-    return m_details && offersReinstall(*m_details);
+    return m_details && offersReinstall(*m_details) && !readOnly();
 }
 
 bool DesktopFilesetDetailsScreenState::showAppStore() const
 {
-    return m_details && offersAppStore(*m_details);
+    return m_details && offersAppStore(*m_details) && !readOnly();
 }
 
 std::optional<FilesetActionView> DesktopFilesetDetailsScreenState::actionView() const
@@ -372,7 +379,7 @@ QString DesktopFilesetDetailsScreenState::actionLabel() const
 bool DesktopFilesetDetailsScreenState::actionEnabled() const
 {
     const std::optional<FilesetActionView> action = actionView();
-    return action && action->enabled;
+    return action && action->enabled && !readOnly();
 }
 
 bool DesktopFilesetDetailsScreenState::actionSecondStyle() const

@@ -113,6 +113,8 @@ signals:
     void fetchFinished();
 
 private:
+    // The catalogue on show is the last one received, without the daemon.
+    bool readOnly() const;
     void onUpdate(ServerUpdate update);
     QString text(const char *english) const;
     void redirectHome();

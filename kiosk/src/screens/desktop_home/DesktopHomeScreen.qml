@@ -69,6 +69,7 @@ Rectangle {
                     height: visible ? implicitHeight : 0
                     appState: home.appState
                     clientConnectionFailed: home.state.clientConnectionFailed
+                    offlineText: home.state.offlineText
                 }
                 FailedToLoadData {
                     anchors.centerIn: parent

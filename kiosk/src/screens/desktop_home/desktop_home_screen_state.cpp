@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -325,11 +326,25 @@ void DesktopHomeScreenState::updateConnection()
         }
     }
     m_list.setConnected(isConnected());
-    if (connection != m_connection || banner != m_showBanner) {
+    QString offline = currentOfflineText();
+    if (connection != m_connection || banner != m_showBanner || offline != m_offlineText) {
         m_connection = connection;
         m_showBanner = banner;
+        m_offlineText = std::move(offline);
         emit connectionChanged();
     }
+}
+
+QString DesktopHomeScreenState::currentOfflineText() const
+{
+    const std::optional<QDateTime> receivedAt = m_api ? m_api->offlineCatalogueTime() : std::nullopt;
+    if (!receivedAt || m_filesets.isEmpty()) {
+        return QString();
+    }
+    const QString time = QLocale().toString(receivedAt->toLocalTime(), QLocale::ShortFormat);
+    return text(QT_TRANSLATE_NOOP("Kiosk", "Offline: showing the catalogue from {time}. Actions are unavailable "
+                                           "until the connection returns."))
+        .replace(QStringLiteral("{time}"), time);
 }
 
 QString DesktopHomeScreenState::text(const char *english) const

@@ -51,6 +51,11 @@ class DesktopHomeScreenState : public QObject, public WindowListener {
     Q_PROPERTY(bool showConnectionBanner READ showConnectionBanner NOTIFY connectionChanged)
     Q_PROPERTY(bool clientConnectionFailed READ clientConnectionFailed NOTIFY connectionChanged)
     Q_PROPERTY(bool serverConnectionMessage READ serverConnectionMessage NOTIFY connectionChanged)
+    // While the daemon is away and the catalogue on show is the last one
+    // received: the banner's text saying so; else empty.
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY connectionChanged)
+    // Then every action is unavailable.
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY connectionChanged)
     Q_PROPERTY(bool restartRequired READ restartRequired NOTIFY rebootStatusChanged)
     // The invitations store while the top bar shows its button, else null.
     Q_PROPERTY(VppInvites *vppInvites READ vppInvites NOTIFY sessionChanged)
@@ -150,6 +155,8 @@ public:
     bool showConnectionBanner() const { return m_showBanner; }
     bool clientConnectionFailed() const { return m_connection == Connection::notConnectedToZpcld; }
     bool serverConnectionMessage() const { return !clientConnectionFailed(); }
+    const QString &offlineText() const { return m_offlineText; }
+    bool readOnly() const { return !m_offlineText.isEmpty(); }
     const RebootStatus &lastRebootStatus() const { return m_rebootStatus; }
     bool restartRequired() const { return m_rebootStatus.shouldReboot.value_or(false); }
     VppInvites *vppInvites() const;
@@ -186,6 +193,7 @@ private:
     QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
     void rerender();
     void updateConnection();
+    QString currentOfflineText() const;
     void updateTrayVisibility();
     void applyRebootStatus(const RebootStatus &status);
     void checkRestartDeadline();
@@ -233,6 +241,7 @@ private:
 
     Connection m_connection = Connection::notConnectedToZpcld;
     bool m_showBanner = true;
+    QString m_offlineText;
     RebootStatus m_rebootStatus;
     QTimer m_restartTimer;
     QTimer m_invitationTimer;

@@ -18,6 +18,8 @@ Item {
     property bool tabbable: true
 
     readonly property bool pressable: actionKind === "install" || actionKind === "uninstall"
+    // Nothing can be done with the catalogue shown while the daemon is away.
+    readonly property bool usable: pressable && actionEnabled && !state.readOnly
     readonly property string buttonIcon: actionKind === "install" ? "download"
                                        : actionKind === "uninstall" && splitActions.length === 0 ? "trash-can" : ""
 
@@ -35,7 +37,7 @@ Item {
     // A click on a disabled button stops here: it does not open the details.
     MouseArea {
         anchors.fill: parent
-        enabled: !(area.pressable && area.actionEnabled) || area.actionKind === "requesting"
+        enabled: !area.usable || area.actionKind === "requesting"
         cursorShape: Qt.ArrowCursor
     }
     Row {
@@ -61,7 +63,7 @@ Item {
         appState: area.appState
         text: area.actionLabel
         iconName: area.buttonIcon
-        available: area.pressable && area.actionEnabled
+        available: area.usable
         tabbable: area.tabbable
         backgroundColor: area.actionKind === "install" ? area.appState.theme.primary : area.appState.theme.surface
         textColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary
@@ -76,7 +78,8 @@ Item {
         appState: area.appState
         text: area.actionLabel
         icon: area.buttonIcon
-        mainEnabled: area.pressable && area.actionEnabled
+        mainEnabled: area.usable
+        menuEnabled: !area.state.readOnly
         tabbable: area.tabbable
         secondStyle: area.actionSecondStyle
         entries: area.splitActions

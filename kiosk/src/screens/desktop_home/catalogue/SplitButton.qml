@@ -13,6 +13,7 @@ Rectangle {
     property bool mainEnabled: true
     property bool secondStyle: false
     property var entries: []
+    property bool menuEnabled: true
     // Whether Tab reaches the two buttons.
     property bool tabbable: true
     readonly property color primary: appState.theme.primary
@@ -91,6 +92,7 @@ Rectangle {
         objectName: "splitButtonActions"
         anchors { right: parent.right; top: parent.top; bottom: parent.bottom; margins: 1 }
         width: 28
+        enabled: split.menuEnabled
         focusPolicy: split.tabbable || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         hoverEnabled: true
         Accessible.role: Accessible.ButtonMenu
@@ -101,7 +103,7 @@ Rectangle {
         onClicked: menu.open()
         background: Rectangle {
             radius: 8
-            color: split.secondStyle ? "white" : split.primary
+            color: !split.menuEnabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
             Rectangle {
                 // Square left corners.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
@@ -113,7 +115,7 @@ Rectangle {
         contentItem: Image {
             sourceSize: Qt.size(16, 16)
             fillMode: Image.Pad
-            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle ? "#161616" : split.appState.theme.onPrimary)
+            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle || !split.menuEnabled ? "#161616" : split.appState.theme.onPrimary)
         }
         TooltipWrapper {
             appState: split.appState

@@ -1,0 +1,182 @@
+#include "api/desktop/catalogue_cache.h"
+
+#include "api/desktop/json_text_writer.h"
+#include "utils/logging/logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <exception>
+
+namespace {
+
+const auto formatName = QStringLiteral("zephrin-kiosk-catalogue");
+constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The daemon sends a fileset's "rebootDeadlineDate" as a decimal text and
+// the record writes it back as a number: the text form is what it reads.
+QJsonObject filesetAsReceived(QJsonObject fileset)
+{
+    const QJsonValue deadline = fileset.value(QStringLiteral("rebootDeadlineDate"));
+    if (deadline.isDouble()) {
+        fileset.insert(QStringLiteral("rebootDeadlineDate"), QString::number(deadline.toInteger()));
+    }
+    return fileset;
+}
+
+QJsonObject unchanged(QJsonObject record)
+{
+    return record;
+}
+
+template <typename Record>
+QList<Record> readRecords(const QJsonValue &value, QJsonObject (*asReceived)(QJsonObject) = unchanged)
+{
+    QList<Record> records;
+    const QJsonArray array = value.toArray();
+    records.reserve(array.size());
+    for (const QJsonValue &item : array) {
+        if (!item.isObject()) {
+            throw std::runtime_error("a record is not an object");
+        }
+        records.append(Record::fromJson(asReceived(item.toObject())));
+    }
+    return records;
+}
+
+void logIgnored(const QString &path, const QString &reason)
+{
+    logger().w(QStringLiteral("Ignoring the saved catalogue ") + path + QStringLiteral(": ") + reason);
+}
+
+} // namespace
+
+CatalogueCache::CatalogueCache(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+QByteArray CatalogueCache::encode(const CachedCatalogue &catalogue)
+{
+    JsonTextWriter writer;
+    writer.beginObject();
+    writer.member("format", formatName);
+    writer.member("version", formatVersion);
+    writer.member("receivedAt", catalogue.receivedAt.toMSecsSinceEpoch());
+    writer.key("filesets");
+    writer.beginArray();
+    for (const KioskFileset &fileset : catalogue.filesets) {
+        fileset.write(writer);
+    }
+    writer.endArray();
+    writer.key("categories");
+    writer.beginArray();
+    for (const KioskCategory &category : catalogue.categories) {
+        category.write(writer);
+    }
+    writer.endArray();
+    writer.key("profileIds");
+    writer.beginArray();
+    for (const qint64 id : catalogue.profileIds) {
+        writer.value(id);
+    }
+    writer.endArray();
+    writer.endObject();
+    return writer.text();
+}
+
+std::optional<CachedCatalogue> CatalogueCache::decode(const QByteArray &text, QString &error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (!document.isObject()) {
+        error = QStringLiteral("not a JSON object (") + parseError.errorString() + QLatin1Char(')');
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    if (object.value(QStringLiteral("format")).toString() != formatName) {
+        error = QStringLiteral("not a saved catalogue");
+        return std::nullopt;
+    }
+    const QJsonValue version = object.value(QStringLiteral("version"));
+    if (version.toInt(-1) != formatVersion) {
+        error = QStringLiteral("version ") + QString::number(version.toDouble(-1)) + QStringLiteral(", expected ")
+            + QString::number(formatVersion);
+        return std::nullopt;
+    }
+    const QJsonValue receivedAt = object.value(QStringLiteral("receivedAt"));
+    if (!receivedAt.isDouble()) {
+        error = QStringLiteral("no time of receipt");
+        return std::nullopt;
+    }
+    try {
+        CachedCatalogue catalogue;
+        catalogue.receivedAt = QDateTime::fromMSecsSinceEpoch(receivedAt.toInteger(), Qt::UTC);
+        catalogue.filesets = readRecords<KioskFileset>(object.value(QStringLiteral("filesets")), filesetAsReceived);
+        catalogue.categories = readRecords<KioskCategory>(object.value(QStringLiteral("categories")));
+        for (const QJsonValue &id : object.value(QStringLiteral("profileIds")).toArray()) {
+            catalogue.profileIds.append(id.toInteger());
+        }
+        return catalogue;
+    } catch (const std::exception &failure) {
+        error = QStringLiteral("unreadable records (") + QString::fromUtf8(failure.what()) + QLatin1Char(')');
+        return std::nullopt;
+    }
+}
+
+std::optional<CachedCatalogue> CatalogueCache::load() const
+{
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        return std::nullopt;
+    }
+    if (file.size() > maxFileSize) {
+        logIgnored(m_filePath, QStringLiteral("larger than ") + QString::number(maxFileSize) + QStringLiteral(" bytes"));
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        logIgnored(m_filePath, file.errorString());
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<CachedCatalogue> catalogue = decode(file.readAll(), error);
+    if (!catalogue) {
+        logIgnored(m_filePath, error);
+    }
+    return catalogue;
+}
+
+bool CatalogueCache::save(const CachedCatalogue &catalogue) const
+{
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        logger().w(QStringLiteral("Cannot create the folder of the saved catalogue: ") + folder);
+        return false;
+    }
+    QSaveFile file(m_filePath);
+    // The permissions go on the temporary file, so the file is never
+    // readable by others, not even for a moment.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly)) {
+        logger().w(QStringLiteral("Cannot write the saved catalogue ") + m_filePath + QStringLiteral(": ")
+                   + file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    file.write(encode(catalogue));
+    if (!file.commit()) {
+        logger().w(QStringLiteral("Cannot write the saved catalogue ") + m_filePath + QStringLiteral(": ")
+                   + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void CatalogueCache::remove() const
+{
+    QFile::remove(m_filePath);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "api/desktop/controller_state.h"
+#include "api/desktop/kiosk_fileset.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The catalogue of the last controller state that showed it: what the kiosk
+// shows, read-only, when it starts while the daemon is away.
+struct CachedCatalogue {
+    QDateTime receivedAt;
+    QList<KioskFileset> filesets;
+    QList<KioskCategory> categories;
+    QList<qint64> profileIds;
+
+    friend bool operator==(const CachedCatalogue &, const CachedCatalogue &) = default;
+};
+
+// One file in the user's own folder holding a CachedCatalogue. Writes
+// replace the file whole (a reader never sees half a file) and leave it
+// readable by its owner only.
+class CatalogueCache {
+public:
+    static constexpr int formatVersion = 1;
+    static constexpr qint64 maxFileSize = 512LL * 1024 * 1024;
+
+    explicit CatalogueCache(QString filePath);
+
+    const QString &filePath() const { return m_filePath; }
+
+    // None when there is no file; a file that cannot be used is ignored
+    // with one log line.
+    std::optional<CachedCatalogue> load() const;
+    // False (and one log line) when the file could not be written.
+    bool save(const CachedCatalogue &catalogue) const;
+    void remove() const;
+
+    static QByteArray encode(const CachedCatalogue &catalogue);
+    // None, with the reason in `error`, for a damaged or foreign file.
+    static std::optional<CachedCatalogue> decode(const QByteArray &text, QString &error);
+
+private:
+    QString m_filePath;
+};
