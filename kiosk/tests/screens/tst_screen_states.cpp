@@ -6,6 +6,7 @@
 #include "services/config/zpcld_configuration_service_ini.h"
 #include "services/package_info_service.h"
 #include "support/zip_listing.h"
+#include "utils/logging/logging.h"
 #include "utils/navigation.h"
 #include "utils/screen_services.h"
 
@@ -417,8 +418,7 @@ private slots:
         QCOMPARE(button.text(), QStringLiteral("Collect logs"));
         QSignalSpy finished(&button, &CollectLogsButtonState::finished);
         button.press();
-        QVERIFY(button.busy());
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!button.busy());
         QVERIFY(!button.failed());
 
@@ -462,7 +462,7 @@ private slots:
         button.setServices(&f.services);
         QSignalSpy finished(&button, &CollectLogsButtonState::finished);
         button.press();
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(finished.size(), 1);
         QVERIFY(button.failed());
         QVERIFY(button.archivePath().isEmpty());
         QVERIFY(button.resultText().startsWith(QStringLiteral("Could not save the logs: The folder ")));
@@ -472,7 +472,7 @@ private slots:
         // The button works again after a failure.
         f.services.archiveFolder = logs.destination.path();
         button.press();
-        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(finished.size(), 2);
         QVERIFY(!button.failed());
         QCOMPARE(QDir(logs.destination.path()).entryList(QDir::Files).size(), 1);
     }

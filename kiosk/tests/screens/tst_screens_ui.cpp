@@ -1,5 +1,6 @@
 #include "../ui/kiosk_ui_harness.h"
 #include "utils/navigation.h"
+#include "utils/screen_services.h"
 
 #include <QCoro/QCoroTask>
 
@@ -271,8 +272,8 @@ private slots:
     {
         Kiosk kiosk;
         QTemporaryDir desktop;
-        kiosk.ui.screenServices()->archiveFolder = desktop.path();
         QVERIFY(kiosk.start());
+        kiosk.ui.screenServices()->archiveFolder = desktop.path();
         kiosk.navigator().push(QStringLiteral("information"), informationPage, {{QStringLiteral("refreshInterval"), 300}});
         // Shown while the page still loads: collecting logs helps most then.
         QTRY_VERIFY(kiosk.shown("collectLogsButton"));

@@ -227,14 +227,17 @@ private slots:
         LogSources sources = f.sources();
         sources.settingsFile.clear();
         sources.configuration.append({QStringLiteral("someToken"), QStringLiteral("xyz-secret")});
+        QVERIFY(writeFile(f.logs.filePath(QStringLiteral("kiosk.log.2")), "INFO [link] token xyz-secret\n"));
         const QList<ArchiveEntry> entries = LogCollector(sources).entries();
+        for (const ArchiveEntry &entry : entries) {
+            QVERIFY2(!entry.data.contains("xyz-secret"), qPrintable(entry.name));
+        }
         const auto configuration = std::find_if(entries.begin(), entries.end(), [](const ArchiveEntry &entry) {
             return entry.name == QStringLiteral("configuration.txt");
         });
         QVERIFY(configuration != entries.end());
         QVERIFY(configuration->data.startsWith("Settings: the registry"));
         QVERIFY(configuration->data.contains("server=mdm.example.test\nkioskPort=20020\nsomeToken=<removed>\n"));
-        QVERIFY(!configuration->data.contains("xyz-secret"));
     }
 };
 

@@ -135,8 +135,11 @@ QByteArray LogCollector::configurationText(QStringList *secretValues) const
     QByteArray text = settingsFileText(secretValues);
     text += "\nValues in use:\n";
     for (const auto &[key, value] : m_sources.configuration) {
-        const QString shown = isSecretKey(key) ? removedMarker : value;
-        text += (key + QLatin1Char('=') + shown + QLatin1Char('\n')).toUtf8();
+        const bool secret = isSecretKey(key);
+        if (secret && !value.isEmpty()) {
+            secretValues->append(value);
+        }
+        text += (key + QLatin1Char('=') + (secret ? removedMarker : value) + QLatin1Char('\n')).toUtf8();
     }
     return text;
 }
