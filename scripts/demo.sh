@@ -26,7 +26,8 @@ work="$here/build/demo"
 shots="$here/build/demo-screenshots"
 mkdir -p "$work" "$shots"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
+# The shared secret shows that "Collect logs" leaves it out of its archive.
+printf '[General]\nkioskPort=%s\ndebugLevel=10\nsharedSecret=demo-shared-secret\n' "$port" >"$work/kiosk.ini"
 export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini"
 export XDG_STATE_HOME="$work/state"
 # The kiosk registers itself as the handler of its links here, not in the
@@ -136,7 +137,17 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   snap 4c-logs-collected 2
   archive=$(ls -t "$work/desktop"/kiosk-logs-*.zip 2>/dev/null | head -n1)
   if [ -n "$archive" ]; then
-    python3 -m zipfile -l "$archive" >"$shots/4c-logs-collected.txt"
+    {
+      python3 -m zipfile -l "$archive"
+      echo
+      echo "configuration.txt:"
+      python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("configuration.txt").decode())' "$archive"
+    } >"$shots/4c-logs-collected.txt"
+    if python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); sys.exit(any(b"demo-shared-secret" in z.read(n) for n in z.namelist()))' "$archive"; then
+      echo "demo: the archive holds no shared secret"
+    else
+      echo "demo: the archive holds the shared secret"
+    fi
     echo "demo: collected $archive:"
     cat "$shots/4c-logs-collected.txt"
   else
