@@ -196,20 +196,31 @@ private slots:
     void unusableFolderIsAnError_data()
     {
         QTest::addColumn<QString>("child");
-        QTest::newRow("missing folder") << QStringLiteral("missing");
-        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing folder") << QStringLiteral("missing") << QStringLiteral("does not exist");
+        QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("is not a folder");
     }
 
     void unusableFolderIsAnError()
     {
         QFETCH(QString, child);
+        QFETCH(QString, error);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), "x"));
         const LogArchive::Outcome outcome = LogArchive::write(dir.filePath(child), collectedAt, {{QStringLiteral("a"), "b"}});
         QVERIFY(!outcome.ok());
         QVERIFY(outcome.path.isEmpty());
-        QVERIFY(outcome.error.contains(QStringLiteral("does not exist")));
+        QVERIFY2(outcome.error.contains(error), qPrintable(outcome.error));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("file")});
+    }
+
+    void folderThatTakesNoFilesIsAnError()
+    {
+        // Not even root may create files in /proc.
+        const LogArchive::Outcome outcome = LogArchive::write(QStringLiteral("/proc"), collectedAt, {{QStringLiteral("a"), "b"}});
+        QVERIFY(!outcome.ok());
+        QVERIFY(outcome.path.isEmpty());
+        QVERIFY(!outcome.error.isEmpty());
     }
 
     void refusedWriteIsReported()

@@ -34,8 +34,12 @@ QString LogArchive::defaultFolder()
 
 LogArchive::Outcome LogArchive::write(const QString &folder, const QDateTime &now, const QList<ArchiveEntry> &entries)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    const QFileInfo folderInfo(folder);
+    if (folder.isEmpty() || !folderInfo.exists()) {
         return {{}, QStringLiteral("The folder %1 does not exist").arg(QDir::toNativeSeparators(folder))};
+    }
+    if (!folderInfo.isDir()) {
+        return {{}, QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder))};
     }
     const QDir dir(folder);
     QFile file;
