@@ -19,6 +19,8 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_information/desktop_information_screen_state.cpp
   src/screens/desktop_information/verify_button_state.h
   src/screens/desktop_information/verify_button_state.cpp
+  src/screens/desktop_information/collect_logs_button_state.h
+  src/screens/desktop_information/collect_logs_button_state.cpp
 )
 
 set(screens_qml_files
@@ -32,6 +34,7 @@ set(screens_qml_files
   src/screens/desktop_information/DesktopCompanyInformation.qml
   src/screens/desktop_information/DesktopFooter.qml
   src/screens/desktop_information/VerifyButton.qml
+  src/screens/desktop_information/CollectLogsButton.qml
   src/screens/desktop_information/BackButton.qml
 )
 foreach(qml ${screens_qml_files})

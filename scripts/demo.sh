@@ -9,8 +9,9 @@
 # kiosk runs on a private Xvfb display with a private session bus and a small
 # notification service (scripts/demo_notification_server.py), the demo drives
 # the simulator through the catalogue, a lost server connection, a restart,
-# a user notification (its toast clicked) and a kiosk link handed to the
-# running kiosk, pictures of the screen are
+# a user notification (its toast clicked), a kiosk link handed to the
+# running kiosk and "Collect logs" on the information page, pictures of the
+# screen (and the collected archive's listing) are
 # saved to build/demo-screenshots/, and the script ends.
 set -euo pipefail
 
@@ -25,12 +26,16 @@ work="$here/build/demo"
 shots="$here/build/demo-screenshots"
 mkdir -p "$work" "$shots"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf '[General]\nkioskPort=%s\ndebugLevel=10\n' "$port" >"$work/kiosk.ini"
+# The shared secret shows that "Collect logs" leaves it out of its archive.
+printf '[General]\nkioskPort=%s\ndebugLevel=10\nsharedSecret=demo-shared-secret\n' "$port" >"$work/kiosk.ini"
 export ZEPHRIN_KIOSK_CONFIG="$work/kiosk.ini"
 export XDG_STATE_HOME="$work/state"
 # The kiosk registers itself as the handler of its links, and keeps its last
 # catalogue, here, not in the user's own folders.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+# "Collect logs" writes to the Desktop: the demo's own.
+mkdir -p "$work/config" "$work/desktop"
+printf 'XDG_DESKTOP_DIR="%s"\n' "$work/desktop" >"$work/config/user-dirs.dirs"
 
 pids=()
 cleanup() {
@@ -122,6 +127,32 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   DISPLAY=":$display" build/native/bin/kiosk zephrin-kiosk://fileset/1101 >>"$work/kiosk-console.log" 2>&1 &&
     echo "demo: a second start handed over zephrin-kiosk://fileset/1101"
   snap 4b-link-opened-details 2
+  # "Collect logs" on the information page: the archive lands on the demo's
+  # Desktop; its listing is saved beside the picture.
+  DISPLAY=":$display" build/native/bin/kiosk zephrin-kiosk://device-info >>"$work/kiosk-console.log" 2>&1
+  sleep 3 # the first device information answer
+  eval "$(DISPLAY=":$display" xdotool getwindowgeometry --shell "$window")"
+  # The button sits left of "Verify Device" in the page's top bar, below the caption.
+  DISPLAY=":$display" xdotool mousemove $((X + WIDTH - 308)) $((Y + 72)) click 1
+  snap 4c-logs-collected 2
+  archive=$(ls -t "$work/desktop"/kiosk-logs-*.zip 2>/dev/null | head -n1)
+  if [ -n "$archive" ]; then
+    {
+      python3 -m zipfile -l "$archive"
+      echo
+      echo "configuration.txt:"
+      python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("configuration.txt").decode())' "$archive"
+    } >"$shots/4c-logs-collected.txt"
+    if python3 -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); sys.exit(any(b"demo-shared-secret" in z.read(n) for n in z.namelist()))' "$archive"; then
+      echo "demo: the archive holds no shared secret"
+    else
+      echo "demo: the archive holds the shared secret"
+    fi
+    echo "demo: collected $archive:"
+    cat "$shots/4c-logs-collected.txt"
+  else
+    echo "demo: Collect logs wrote no archive"
+  fi
   echo "quit" >&3
   snap 5-client-not-connected 2
 else

@@ -472,6 +472,22 @@
         <translation>Überprüfung fehlgeschlagen</translation>
     </message>
     <message>
+        <source>Collect logs</source>
+        <translation>Protokolle sammeln</translation>
+    </message>
+    <message>
+        <source>Collecting logs...</source>
+        <translation>Protokolle werden gesammelt...</translation>
+    </message>
+    <message>
+        <source>Logs saved to {path}</source>
+        <translation>Protokolle gespeichert unter {path}</translation>
+    </message>
+    <message>
+        <source>Could not save the logs: {error}</source>
+        <translation>Die Protokolle konnten nicht gespeichert werden: {error}</translation>
+    </message>
+    <message>
         <source>A system restart is required</source>
         <translation>Für die Installation ist ein Neustart erforderlich</translation>
     </message>

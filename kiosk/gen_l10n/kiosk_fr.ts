@@ -472,6 +472,22 @@
         <translation>La vérification a échoué</translation>
     </message>
     <message>
+        <source>Collect logs</source>
+        <translation>Collecter les journaux</translation>
+    </message>
+    <message>
+        <source>Collecting logs...</source>
+        <translation>Collecte des journaux...</translation>
+    </message>
+    <message>
+        <source>Logs saved to {path}</source>
+        <translation>Journaux enregistrés dans {path}</translation>
+    </message>
+    <message>
+        <source>Could not save the logs: {error}</source>
+        <translation>Impossible d’enregistrer les journaux : {error}</translation>
+    </message>
+    <message>
         <source>A system restart is required</source>
         <translation>L'installation va devoir redémarrer</translation>
     </message>

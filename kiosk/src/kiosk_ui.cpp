@@ -10,6 +10,7 @@
 #include "services/lazy_running_applications_channel.h"
 #include "services/app_usage_service.h"
 #include "services/application_package_info_service.h"
+#include "services/config/zpcld_configuration_service_ini.h"
 #include "services/local_notifications_service.h"
 #include "services/native_channel.h"
 #include "services/platform/kiosk_platform_service.h"
@@ -118,6 +119,12 @@ QCoro::Task<bool> KioskUi::start()
     m_screenServices->navigator = &m_app->navigator();
     m_screenServices->urlOpener = &m_dependencies.urlOpener;
     m_screenServices->packageInfo = m_registry.get<PackageInfoService>();
+    m_screenServices->configuration = &m_dependencies.configuration;
+    m_screenServices->logFolder = getLogPath();
+    // Elsewhere than in an INI file (the registry) the settings are only the values in use.
+    if (const auto *ini = dynamic_cast<const ZpcldConfigurationServiceIni *>(&m_dependencies.configuration)) {
+        m_screenServices->settingsFile = ini->configFilePath();
+    }
     m_screenServices->translate = [translate = &m_app->state().translate()](const char *english) {
         return translate->text(english);
     };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "screens/desktop_home/desktop_home_screen_state.h"
+#include "services/config/app_configuration_service.h"
+#include "services/config/zpcld_app_configuration.h"
 #include "themes/kiosk_app_state.h"
 #include "utils/snack_bar_queue.h"
 
@@ -41,6 +43,13 @@ public:
     Navigator *navigator = nullptr;
     OpenUrlService *urlOpener = nullptr;
     PackageInfoService *packageInfo = nullptr;
+    // What "Collect logs" reads: the configuration source, the folder of
+    // kiosk.log and the settings file (empty: the registry). Unset: left out.
+    AppConfigurationService<ZpcldAppConfiguration> *configuration = nullptr;
+    QString logFolder;
+    QString settingsFile;
+    // Where "Collect logs" writes its archive; empty: the Desktop, else Documents.
+    QString archiveFolder;
     // The home screen below the pages: its action flows serve the details
     // page's action area. Null in tests of the pages alone.
     DesktopHomeScreenState *homeState = nullptr;

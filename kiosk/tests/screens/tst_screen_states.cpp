@@ -1,13 +1,21 @@
 #include "api/link_fixture.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_screen_state.h"
+#include "screens/desktop_information/collect_logs_button_state.h"
 #include "screens/desktop_information/desktop_information_screen_state.h"
 #include "screens/desktop_information/verify_button_state.h"
+#include "services/config/zpcld_configuration_service_ini.h"
 #include "services/package_info_service.h"
+#include "support/zip_listing.h"
+#include "utils/logging/logging.h"
 #include "utils/navigation.h"
 #include "utils/screen_services.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -71,6 +79,34 @@ struct DetailsPage {
         if (start) {
             state.start();
         }
+    }
+};
+
+// What "Collect logs" reads and where it writes: a log folder, the INI
+// settings with a credential, and an empty destination.
+struct CollectLogsFixture {
+    QTemporaryDir logs;
+    QTemporaryDir destination;
+    std::unique_ptr<ZpcldConfigurationServiceIni> configuration;
+
+    explicit CollectLogsFixture(ScreenServices &services)
+    {
+        writeFile(logs.filePath(QStringLiteral("kiosk.log")), "INFO [main] started\n");
+        const QString settings = logs.filePath(QStringLiteral("WinClient.conf"));
+        writeFile(settings, "[General]\nserver=mdm.example.test\nsharedSecret=abc123\nkioskPort=20020\n");
+        configuration = std::make_unique<ZpcldConfigurationServiceIni>(
+            std::make_shared<PrefixLogger>(getPrefixLogger(QStringLiteral("[config] "))), QStringList{settings});
+        services.configuration = configuration.get();
+        services.logFolder = logs.path();
+        services.settingsFile = configuration->configFilePath();
+        services.archiveFolder = destination.path();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 };
 
@@ -370,6 +406,75 @@ private slots:
         // Stays accepted: a second press sends nothing.
         button.press();
         QCOMPARE(f.link.sim.receivedOfType(QStringLiteral("verifyReq")).size(), 1);
+    }
+
+    void collectLogsWritesTheArchiveAndShowsItsFolder()
+    {
+        ScreenFixture f;
+        CollectLogsFixture logs(f.services);
+        CollectLogsButtonState button;
+        button.setServices(&f.services);
+        button.setClientVersion(QStringLiteral("7.1.3"));
+        QCOMPARE(button.text(), QStringLiteral("Collect logs"));
+        QSignalSpy finished(&button, &CollectLogsButtonState::finished);
+        button.press();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(!button.busy());
+        QVERIFY(!button.failed());
+
+        const QStringList written = QDir(logs.destination.path()).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(button.archivePath(), QDir(logs.destination.path()).filePath(written.first()));
+        QVERIFY(written.first().startsWith(QStringLiteral("kiosk-logs-")));
+        QCOMPARE(button.resultText(), QStringLiteral("Logs saved to ") + QDir::toNativeSeparators(button.archivePath()));
+        QCOMPARE(f.messages, QStringList{QStringLiteral("success: ") + button.resultText()});
+        QTRY_COMPARE(f.link.urlOpener.opened, QStringList{QUrl::fromLocalFile(logs.destination.path()).toString()});
+
+        const ZipListing zip = readZipListing(button.archivePath());
+        QVERIFY2(zip.read, qPrintable(zip.error));
+        QCOMPARE(zip.badCrc, QString());
+        QCOMPARE(zip.names, QStringList({QStringLiteral("logs/kiosk.log"), QStringLiteral("configuration.txt"),
+                                         QStringLiteral("versions.txt"), QStringLiteral("connection.txt")}));
+        for (const QByteArray &data : zip.contents) {
+            QVERIFY(!data.contains("abc123"));
+        }
+        const QByteArray configuration = zip.contents.value(QStringLiteral("configuration.txt"));
+        QVERIFY(configuration.contains("sharedSecret=<removed>\n"));
+        QVERIFY(configuration.contains("Values in use:\nserver=mdm.example.test\nkioskPort=20020\n"));
+        const QByteArray versions = zip.contents.value(QStringLiteral("versions.txt"));
+        QVERIFY(versions.contains("Kiosk version: 2.4.0\n"));
+        QVERIFY(versions.contains("Qt version: " + QByteArray(qVersion()) + "\n"));
+        QVERIFY(versions.contains("Client version: 7.1.3\n"));
+        const QByteArray connection = zip.contents.value(QStringLiteral("connection.txt"));
+        for (const char *line : {"Connection: connected\n", "Daemon socket connected: yes\n", "  server connected: yes\n",
+                                 "  locked: no\n", "  tracking: "}) {
+            QVERIFY2(connection.contains(line), line);
+        }
+        QVERIFY(!connection.contains("demo-mdm-secret"));
+    }
+
+    void collectLogsIntoAMissingFolderReportsIt()
+    {
+        ScreenFixture f;
+        CollectLogsFixture logs(f.services);
+        f.services.archiveFolder = logs.destination.filePath(QStringLiteral("gone"));
+        CollectLogsButtonState button;
+        button.setServices(&f.services);
+        QSignalSpy finished(&button, &CollectLogsButtonState::finished);
+        button.press();
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(button.failed());
+        QVERIFY(button.archivePath().isEmpty());
+        QVERIFY(button.resultText().startsWith(QStringLiteral("Could not save the logs: The folder ")));
+        QCOMPARE(f.messages, QStringList{QStringLiteral("error: ") + button.resultText()});
+        QVERIFY(f.link.urlOpener.opened.isEmpty());
+        QVERIFY(QDir(logs.destination.path()).entryList(QDir::Files).isEmpty());
+        // The button works again after a failure.
+        f.services.archiveFolder = logs.destination.path();
+        button.press();
+        QTRY_COMPARE(finished.size(), 2);
+        QVERIFY(!button.failed());
+        QCOMPARE(QDir(logs.destination.path()).entryList(QDir::Files).size(), 1);
     }
 
     void verifyWhileDaemonUnreachable()

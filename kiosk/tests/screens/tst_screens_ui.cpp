@@ -1,5 +1,6 @@
 #include "../ui/kiosk_ui_harness.h"
 #include "utils/navigation.h"
+#include "utils/screen_services.h"
 
 #include <QCoro/QCoroTask>
 
@@ -265,6 +266,32 @@ private slots:
 
         kiosk.click("backButton");
         QTRY_COMPARE(kiosk.navigator().depth(), 1);
+    }
+
+    void collectLogsFromTheKeyboard()
+    {
+        Kiosk kiosk;
+        QTemporaryDir desktop;
+        QVERIFY(kiosk.start());
+        kiosk.ui.screenServices()->archiveFolder = desktop.path();
+        kiosk.navigator().push(QStringLiteral("information"), informationPage, {{QStringLiteral("refreshInterval"), 300}});
+        // Shown while the page still loads: collecting logs helps most then.
+        QTRY_VERIFY(kiosk.shown("collectLogsButton"));
+        QQuickItem *button = kiosk.item("collectLogsButton");
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Collect logs"));
+        QVERIFY(button->activeFocusOnTab());
+        QVERIFY(!kiosk.shown("collectLogsResult"));
+        QTRY_VERIFY(kiosk.shown("informationContent"));
+
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(kiosk.window(), Qt::Key_Return);
+        QTRY_VERIFY(kiosk.shown("collectLogsResult"));
+        const QStringList written = QDir(desktop.path()).entryList(QDir::Files);
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(kiosk.text("collectLogsResult"),
+                 QStringLiteral("Logs saved to ") + QDir::toNativeSeparators(QDir(desktop.path()).filePath(written.first())));
+        QTRY_COMPARE(kiosk.urlOpener.opened, QStringList{QUrl::fromLocalFile(desktop.path()).toString()});
+        kiosk.screenshot(QStringLiteral("information-logs-collected"));
     }
 
     void informationServerUnreachable()

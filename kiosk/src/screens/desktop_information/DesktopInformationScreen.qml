@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kiosk
 
 // The information page: device, server, organisation and boosters, the
-// privacy note, the kiosk's version and the "Verify Device" button.
+// privacy note, the kiosk's version, the "Verify Device" button and
+// "Collect logs" with where its archive went.
 Rectangle {
     id: screen
 
@@ -31,12 +32,22 @@ Rectangle {
             appState: screen.appState
             onClicked: screenState.back()
         }
-        Loader {
+        Row {
             anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
-            active: !screenState.loading && !screenState.failed
-            sourceComponent: VerifyButton {
+            spacing: 16
+            // Collecting logs helps most when the page cannot load: always shown.
+            CollectLogsButton {
+                id: collectLogs
                 appState: screen.appState
                 services: screen.services
+                clientVersion: screenState.clientVersion
+            }
+            Loader {
+                active: !screenState.loading && !screenState.failed
+                sourceComponent: VerifyButton {
+                    appState: screen.appState
+                    services: screen.services
+                }
             }
         }
         Rectangle {
@@ -46,10 +57,26 @@ Rectangle {
         }
     }
 
+    Text {
+        id: collectResult
+        objectName: "collectLogsResult"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; leftMargin: 24; rightMargin: 24; topMargin: visible ? 12 : 0 }
+        visible: text.length > 0
+        height: visible ? implicitHeight : 0
+        textFormat: Text.PlainText
+        wrapMode: Text.WrapAnywhere
+        text: collectLogs.collectState.resultText
+        color: collectLogs.collectState.failed ? screen.appState.theme.error : "black"
+        font.family: screen.appState.theme.fontFamily
+        font.pixelSize: screen.appState.theme.bodyMedium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     NoConnectionMessage {
         id: banner
         objectName: "informationConnectionMessage"
-        anchors { left: parent.left; right: parent.right; top: topBar.bottom; margins: 24 }
+        anchors { left: parent.left; right: parent.right; top: collectResult.bottom; margins: 24 }
         visible: screen.services ? screen.services.showConnectionMessage : false
         height: visible ? implicitHeight : 0
         appState: screen.appState

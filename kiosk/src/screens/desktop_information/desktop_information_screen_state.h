@@ -41,6 +41,7 @@ class DesktopInformationScreenState : public QObject {
     Q_PROPERTY(QStringList boosters READ boosters NOTIFY changed)
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY changed)
     Q_PROPERTY(QString buildNumber READ buildNumber NOTIFY changed)
+    Q_PROPERTY(QString clientVersion READ clientVersion NOTIFY changed)
 
 public:
     static constexpr int defaultRefreshInterval = 2000;
@@ -76,6 +77,8 @@ public:
     QStringList boosters() const;
     QString appVersion() const { return m_version ? m_version->version : QString(); }
     QString buildNumber() const { return m_version ? m_version->buildNumber : QString(); }
+    // The daemon's version, once the device information arrived.
+    QString clientVersion() const { return m_device ? m_device->version : QString(); }
 
     const std::optional<DesktopInformationModel> &device() const { return m_device; }
     const std::optional<InformationScreenModel> &company() const { return m_company; }

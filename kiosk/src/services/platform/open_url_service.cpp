@@ -50,3 +50,8 @@ QCoro::Task<> OpenUrlService::openUrl(QString url, QStringList extraSchemes)
     }
     co_await openCheckedUrl(std::move(url));
 }
+
+QCoro::Task<> OpenUrlService::openFolder(QString localPath)
+{
+    co_await openCheckedUrl(QUrl::fromLocalFile(localPath).toString());
+}

@@ -34,6 +34,9 @@ public:
     virtual ~OpenUrlService() = default;
 
     QCoro::Task<> openUrl(QString url, QStringList extraSchemes = {});
+    // Shows a local folder the kiosk chose itself in the file manager. Never
+    // for a path that arrived from outside: it skips the scheme check.
+    QCoro::Task<> openFolder(QString localPath);
 
     // True for a valid http, https, mailto or tel URL, or a valid URL of one
     // of the extra schemes; never for "file", "javascript", "data" or "vbscript".

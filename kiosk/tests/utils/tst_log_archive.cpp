@@ -1,0 +1,256 @@
+#include "support/zip_listing.h"
+#include "utils/logging/log_archive.h"
+#include "utils/logging/log_collector.h"
+#include "utils/zip_writer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QDateTime collectedAt(QDate(2026, 3, 14), QTime(9, 26, 53));
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A log folder (the kiosk's log, two rotated copies and a file that is no
+// kiosk log) and a settings file with two credentials and a comment quoting one.
+struct Fixture {
+    QTemporaryDir logs;
+    QTemporaryDir settings;
+    QTemporaryDir destination;
+    QByteArray bigLog;
+
+    Fixture()
+    {
+        for (int n = 0; n < 5000; ++n) {
+            bigLog += "2026-03-14 09:26:" + QByteArray::number(n % 60) + " INFO [main] tick " + QByteArray::number(n) + '\n';
+        }
+        writeFile(logs.filePath(QStringLiteral("kiosk.log")),
+                  "INFO [main] started\nINFO [link] hello with abc123 in the line\nINFO [main] last line\n");
+        writeFile(logs.filePath(QStringLiteral("kiosk.log.1")), bigLog);
+        writeFile(logs.filePath(QStringLiteral("kiosk.log.2")), "INFO [main] older\n");
+        writeFile(logs.filePath(QStringLiteral("notes.txt")), "not a kiosk log\n");
+        writeFile(settingsPath(), "; installed with sharedSecret abc123\n"
+                                  "[General]\n"
+                                  "server=mdm.example.test\n"
+                                  "sharedSecret=abc123\n"
+                                  "proxyPassword = \"hunter22\"\n"
+                                  "kioskPort=20020\n"
+                                  "[Other]\n"
+                                  "apiToken=tok-998877\n");
+    }
+
+    QString settingsPath() const { return settings.filePath(QStringLiteral("WinClient.conf")); }
+
+    LogSources sources() const
+    {
+        return {logs.path(),
+                settingsPath(),
+                {{QStringLiteral("server"), QStringLiteral("mdm.example.test")}, {QStringLiteral("kioskPort"), QStringLiteral("20020")}},
+                QStringLiteral("Kiosk version: 2.4.0\n"),
+                QStringLiteral("Connection: connected\n")};
+    }
+};
+
+} // namespace
+
+class TestLogArchive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void crc32_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<quint32>("crc");
+        QTest::newRow("empty") << QByteArray() << 0u;
+        QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
+        QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog") << 0x414FA339u;
+    }
+
+    void crc32()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(quint32, crc);
+        QCOMPARE(ZipWriter::crc32(data), crc);
+    }
+
+    void secretKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("sharedSecret") << QStringLiteral("sharedSecret") << true;
+        QTest::newRow("upper case") << QStringLiteral("SHAREDSECRET") << true;
+        QTest::newRow("password") << QStringLiteral("proxyPassword") << true;
+        QTest::newRow("passwd") << QStringLiteral("passwd") << true;
+        QTest::newRow("token") << QStringLiteral("apiToken") << true;
+        QTest::newRow("credentials") << QStringLiteral("credentials") << true;
+        QTest::newRow("key at the end") << QStringLiteral("licenseKey") << true;
+        QTest::newRow("server") << QStringLiteral("server") << false;
+        QTest::newRow("port") << QStringLiteral("kioskPort") << false;
+        QTest::newRow("debugLevel") << QStringLiteral("debugLevel") << false;
+        QTest::newRow("schemes") << QStringLiteral("allowedUrlSchemes") << false;
+        QTest::newRow("key inside") << QStringLiteral("keyboardLayout") << false;
+    }
+
+    void secretKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, secret);
+        QCOMPARE(LogCollector::isSecretKey(key), secret);
+    }
+
+    void settingsAreRewrittenWithoutSecrets()
+    {
+        QStringList removed;
+        const QString text = LogCollector::redactSettings(
+            QStringLiteral("# admin: pw is abc123\r\n[General]\r\nserver = a.test\r\nsharedSecret=abc123\r\nnoise line\r\n"
+                           "password=\"p w\"\r\nempty=\r\n"),
+            &removed);
+        QCOMPARE(text, QStringLiteral("[General]\nserver=a.test\nsharedSecret=<removed>\npassword=<removed>\nempty="));
+        QVERIFY(removed.contains(QStringLiteral("abc123")));
+        QVERIFY(removed.contains(QStringLiteral("p w")));
+    }
+
+    void archiveHoldsTheEntriesAndNoSecret()
+    {
+        Fixture f;
+        QVERIFY(f.destination.isValid());
+        const LogArchive::Outcome outcome =
+            LogArchive::write(f.destination.path(), collectedAt, LogCollector(f.sources()).entries());
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+        QCOMPARE(outcome.path, QDir(f.destination.path()).filePath(QStringLiteral("kiosk-logs-20260314-092653.zip")));
+
+        const ZipListing zip = readZipListing(outcome.path);
+        QVERIFY2(zip.read, qPrintable(zip.error));
+        QCOMPARE(zip.badCrc, QString());
+        QCOMPARE(zip.names,
+                 QStringList({QStringLiteral("logs/kiosk.log"), QStringLiteral("logs/kiosk.log.1"),
+                              QStringLiteral("logs/kiosk.log.2"), QStringLiteral("configuration.txt"),
+                              QStringLiteral("versions.txt"), QStringLiteral("connection.txt")}));
+        for (const QString &name : zip.names) {
+            for (const char *secret : {"abc123", "hunter22", "tok-998877"}) {
+                QVERIFY2(!zip.contents.value(name).contains(secret), qPrintable(name + QStringLiteral(": ") + QLatin1String(secret)));
+            }
+        }
+        const QByteArray configuration = zip.contents.value(QStringLiteral("configuration.txt"));
+        for (const char *line : {"[General]\n", "server=mdm.example.test\n", "sharedSecret=<removed>\n",
+                                 "proxyPassword=<removed>\n", "[Other]\n", "apiToken=<removed>\n", "kioskPort=20020\n"}) {
+            QVERIFY2(configuration.contains(line), line);
+        }
+        QVERIFY(!configuration.contains("installed with"));
+        QCOMPARE(zip.contents.value(QStringLiteral("logs/kiosk.log")),
+                 QByteArray("INFO [main] started\nINFO [link] hello with <removed> in the line\nINFO [main] last line\n"));
+        // The big log is deflated and comes back byte for byte.
+        QCOMPARE(zip.methods.value(QStringLiteral("logs/kiosk.log.1")), 8);
+        QCOMPARE(zip.contents.value(QStringLiteral("logs/kiosk.log.1")), f.bigLog);
+        QCOMPARE(zip.contents.value(QStringLiteral("versions.txt")), QByteArray("Kiosk version: 2.4.0\n"));
+        QCOMPARE(zip.contents.value(QStringLiteral("connection.txt")), QByteArray("Connection: connected\n"));
+    }
+
+    void logsAreCutToTheirNewestPart()
+    {
+        Fixture f;
+        LogCollector::Limits limits;
+        limits.bytesPerLog = 1000;
+        limits.logFiles = 2;
+        const QList<ArchiveEntry> entries = LogCollector(f.sources(), limits).entries();
+        QStringList names;
+        for (const ArchiveEntry &entry : entries) {
+            names.append(entry.name);
+        }
+        QVERIFY(names.contains(QStringLiteral("logs/kiosk.log.1")));
+        QVERIFY(!names.contains(QStringLiteral("logs/kiosk.log.2")));
+        const QByteArray cut = entries.at(names.indexOf(QStringLiteral("logs/kiosk.log.1"))).data;
+        QVERIFY(cut.size() <= 1000 + 30);
+        QVERIFY(cut.startsWith("[earlier lines left out]\n2026-03-14 "));
+        QVERIFY(cut.endsWith(" tick 4999\n"));
+    }
+
+    void sameSecondNeverOverwrites()
+    {
+        Fixture f;
+        const QList<ArchiveEntry> entries = LogCollector(f.sources()).entries();
+        const LogArchive::Outcome first = LogArchive::write(f.destination.path(), collectedAt, entries);
+        QVERIFY(first.ok());
+        const QByteArray firstBytes = readFile(first.path);
+        const LogArchive::Outcome second = LogArchive::write(f.destination.path(), collectedAt, {{QStringLiteral("x.txt"), "x"}});
+        QVERIFY(second.ok());
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("kiosk-logs-20260314-092653-2.zip"));
+        QCOMPARE(readFile(first.path), firstBytes);
+        QCOMPARE(readZipListing(second.path).names, QStringList{QStringLiteral("x.txt")});
+    }
+
+    void unusableFolderIsAnError_data()
+    {
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing folder") << QStringLiteral("missing") << QStringLiteral("does not exist");
+        QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("is not a folder");
+    }
+
+    void unusableFolderIsAnError()
+    {
+        QFETCH(QString, child);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("file")), "x"));
+        const LogArchive::Outcome outcome = LogArchive::write(dir.filePath(child), collectedAt, {{QStringLiteral("a"), "b"}});
+        QVERIFY(!outcome.ok());
+        QVERIFY(outcome.path.isEmpty());
+        QVERIFY2(outcome.error.contains(error), qPrintable(outcome.error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("file")});
+    }
+
+    void folderThatTakesNoFilesIsAnError()
+    {
+        // Not even root may create files in /proc.
+        const LogArchive::Outcome outcome = LogArchive::write(QStringLiteral("/proc"), collectedAt, {{QStringLiteral("a"), "b"}});
+        QVERIFY(!outcome.ok());
+        QVERIFY(outcome.path.isEmpty());
+        QVERIFY(!outcome.error.isEmpty());
+    }
+
+    void refusedWriteIsReported()
+    {
+        // A device that takes nothing: the writer reports it.
+        QBuffer full;
+        full.open(QIODevice::ReadOnly);
+        ZipWriter zip(&full);
+        QVERIFY(!zip.addFile(QStringLiteral("a.txt"), "text", collectedAt));
+    }
+
+    void registryConfigurationListsTheValuesInUse()
+    {
+        Fixture f;
+        LogSources sources = f.sources();
+        sources.settingsFile.clear();
+        sources.configuration.append({QStringLiteral("someToken"), QStringLiteral("xyz-secret")});
+        QVERIFY(writeFile(f.logs.filePath(QStringLiteral("kiosk.log.2")), "INFO [link] token xyz-secret\n"));
+        const QList<ArchiveEntry> entries = LogCollector(sources).entries();
+        for (const ArchiveEntry &entry : entries) {
+            QVERIFY2(!entry.data.contains("xyz-secret"), qPrintable(entry.name));
+        }
+        const auto configuration = std::find_if(entries.begin(), entries.end(), [](const ArchiveEntry &entry) {
+            return entry.name == QStringLiteral("configuration.txt");
+        });
+        QVERIFY(configuration != entries.end());
+        QVERIFY(configuration->data.startsWith("Settings: the registry"));
+        QVERIFY(configuration->data.contains("server=mdm.example.test\nkioskPort=20020\nsomeToken=<removed>\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogArchive)
+#include "tst_log_archive.moc"
