@@ -10,8 +10,9 @@
 # notification service (scripts/demo_notification_server.py), the demo drives
 # the simulator through the catalogue, a lost server connection, a restart,
 # a user notification (its toast clicked), a kiosk link handed to the
-# running kiosk and "Collect logs" on the information page, pictures of the
-# screen (and the collected archive's listing) are
+# running kiosk, "Collect logs" on the information page, the daemon's exit and
+# a new start that shows the kept catalogue offline; pictures of the screen
+# (and the collected archive's listing) are
 # saved to build/demo-screenshots/, and the script ends.
 set -euo pipefail
 
@@ -155,6 +156,14 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   fi
   echo "quit" >&3
   snap 5-client-not-connected 2
+  # A new start while the daemon is away shows the catalogue it kept, read-only.
+  kill "$kiosk"
+  wait "$kiosk" 2>/dev/null || true
+  DISPLAY=":$display" build/native/bin/kiosk >>"$work/kiosk-console.log" 2>&1 &
+  kiosk=$!
+  pids+=($kiosk)
+  snap 5b-offline-catalogue 6
+  echo "demo: the kiosk started without its daemon shows the catalogue of $(ls "$XDG_CACHE_HOME/Zephrin")"
 else
   # Without Xvfb: the Qt Quick test of the shell saves its own pictures.
   cmake --build --preset native -j2 --target tst_kiosk_ui

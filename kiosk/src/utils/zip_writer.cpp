@@ -56,6 +56,21 @@ private:
     QByteArray m_bytes;
 };
 
+// The fields a local header and its central directory record share, from
+// the flags to the name's length.
+template <typename Entry>
+void appendSharedFields(LittleEndian &out, const Entry &entry)
+{
+    out.u16(utf8Flag)
+        .u16(entry.method)
+        .u16(entry.dosTime)
+        .u16(entry.dosDate)
+        .u32(entry.crc)
+        .u32(entry.compressedSize)
+        .u32(entry.size)
+        .u16(quint16(entry.name.size()));
+}
+
 // qCompress gives a 4-byte length, a 2-byte zlib header, the raw deflate
 // stream and a 4-byte Adler-32: zip wants the raw stream alone.
 QByteArray rawDeflate(const QByteArray &data)
@@ -126,17 +141,9 @@ bool ZipWriter::addFile(const QString &name, const QByteArray &data, const QDate
     entry.compressedSize = quint32(body.size());
 
     LittleEndian header;
-    header.u32(0x04034b50)
-        .u16(versionNeeded)
-        .u16(utf8Flag)
-        .u16(entry.method)
-        .u16(entry.dosTime)
-        .u16(entry.dosDate)
-        .u32(entry.crc)
-        .u32(entry.compressedSize)
-        .u32(entry.size)
-        .u16(quint16(entry.name.size()))
-        .u16(0)
+    header.u32(0x04034b50).u16(versionNeeded);
+    appendSharedFields(header, entry);
+    header.u16(0) // extra field
         .raw(entry.name);
     if (!write(header.bytes()) || !write(body)) {
         return false;
@@ -150,18 +157,9 @@ bool ZipWriter::finish()
     const quint32 directoryOffset = m_offset;
     LittleEndian directory;
     for (const Entry &entry : std::as_const(m_entries)) {
-        directory.u32(0x02014b50)
-            .u16(versionNeeded)
-            .u16(versionNeeded)
-            .u16(utf8Flag)
-            .u16(entry.method)
-            .u16(entry.dosTime)
-            .u16(entry.dosDate)
-            .u32(entry.crc)
-            .u32(entry.compressedSize)
-            .u32(entry.size)
-            .u16(quint16(entry.name.size()))
-            .u16(0) // extra field
+        directory.u32(0x02014b50).u16(versionNeeded).u16(versionNeeded);
+        appendSharedFields(directory, entry);
+        directory.u16(0) // extra field
             .u16(0) // comment
             .u16(0) // disk
             .u16(0) // internal attributes

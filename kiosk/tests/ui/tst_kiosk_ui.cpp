@@ -75,8 +75,18 @@ private slots:
         QTRY_VERIFY(kiosk.item("noConnectionMessage")->isVisible());
         QCOMPARE(kiosk.text("noConnectionText"), serverFailed);
 
-        // The daemon reports a server connection but the kiosk's socket is down.
+        // The daemon reports a server connection but the kiosk's socket is
+        // down: the catalogue on show stays, as the last one received.
         daemon.setConnected(true);
+        daemon.pushControllerState();
+        QTRY_VERIFY(!kiosk.item("noConnectionMessage")->isVisible());
+        daemon.stop();
+        QTRY_VERIFY(kiosk.item("noConnectionMessage")->isVisible());
+        QVERIFY(kiosk.text("noConnectionText").startsWith(QStringLiteral("Offline: showing the catalogue from ")));
+
+        // Without a catalogue on show the banner names the failed connection.
+        QVERIFY(daemon.restart());
+        daemon.setFilesets({});
         daemon.pushControllerState();
         QTRY_VERIFY(!kiosk.item("noConnectionMessage")->isVisible());
         daemon.stop();
