@@ -5,7 +5,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+// A file replaced by a rename gets a new inode.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
 
 QString readText(const QString &path)
 {
@@ -40,11 +49,17 @@ private slots:
         QCOMPARE(readText(config.path() + QStringLiteral("/mimeapps.list")),
                  QStringLiteral("[Default Applications]\nx-scheme-handler/zephrin-kiosk=zephrin-kiosk-links.desktop\n"));
 
-        // A second start changes nothing.
-        const QString before = readText(config.path() + QStringLiteral("/mimeapps.list"));
+        // A second start changes nothing: not even a file's replacement.
+        const QString entryPath = data.path() + QStringLiteral("/applications/zephrin-kiosk-links.desktop");
+        const QString mimeAppsPath = config.path() + QStringLiteral("/mimeapps.list");
+        const QString before = readText(mimeAppsPath);
+        const ino_t entryNode = inodeOf(entryPath);
+        const ino_t mimeAppsNode = inodeOf(mimeAppsPath);
         QCOMPARE(LinuxLinkHandler::install(data.path(), config.path(), QStringLiteral("/opt/zephrin/bin/kiosk")),
                  std::nullopt);
-        QCOMPARE(readText(config.path() + QStringLiteral("/mimeapps.list")), before);
+        QCOMPARE(readText(mimeAppsPath), before);
+        QCOMPARE(inodeOf(entryPath), entryNode);
+        QCOMPARE(inodeOf(mimeAppsPath), mimeAppsNode);
     }
 
     void installKeepsTheUsersOtherAssociations()

@@ -8,8 +8,14 @@ namespace {
 
 const QString defaultsSection = QStringLiteral("[Default Applications]");
 
+// Replaces the file unless it already holds the text: a start that changes
+// nothing leaves the user's files alone.
 std::optional<QString> writeFile(const QString &path, const QString &text)
 {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text.toUtf8()) {
+        return std::nullopt;
+    }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return QStringLiteral("cannot create the folder of ") + path;
     }
@@ -98,9 +104,5 @@ std::optional<QString> LinuxLinkHandler::install(const QString &dataHome, const 
         }
         mimeApps = QString::fromUtf8(existing.readAll());
     }
-    const QString updated = withDefaultHandler(mimeApps);
-    if (updated == mimeApps) {
-        return std::nullopt;
-    }
-    return writeFile(mimeAppsPath, updated);
+    return writeFile(mimeAppsPath, withDefaultHandler(mimeApps));
 }
