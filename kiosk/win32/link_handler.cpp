@@ -4,18 +4,6 @@
 
 namespace {
 
-LSTATUS createKey(const std::wstring &path, RegistryKey &key)
-{
-    HKEY created = nullptr;
-    const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                           KEY_SET_VALUE, nullptr, &created, nullptr);
-    if (status != ERROR_SUCCESS) {
-        return status;
-    }
-    RegCloseKey(created);
-    return key.open(HKEY_CURRENT_USER, path, KEY_SET_VALUE);
-}
-
 LSTATUS setString(const RegistryKey &key, const wchar_t *name, const std::wstring &value)
 {
     const auto size = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
@@ -29,7 +17,7 @@ LSTATUS registerLinkHandler(const std::wstring &classesPath, const std::wstring 
 {
     const std::wstring schemePath = classesPath + L"\\" + scheme;
     RegistryKey schemeKey;
-    LSTATUS status = createKey(schemePath, schemeKey);
+    LSTATUS status = schemeKey.create(HKEY_CURRENT_USER, schemePath, KEY_SET_VALUE);
     if (status == ERROR_SUCCESS) {
         status = setString(schemeKey, nullptr, L"URL:" + description);
     }
@@ -38,7 +26,7 @@ LSTATUS registerLinkHandler(const std::wstring &classesPath, const std::wstring 
     }
     RegistryKey commandKey;
     if (status == ERROR_SUCCESS) {
-        status = createKey(schemePath + L"\\shell\\open\\command", commandKey);
+        status = commandKey.create(HKEY_CURRENT_USER, schemePath + L"\\shell\\open\\command", KEY_SET_VALUE);
     }
     if (status == ERROR_SUCCESS) {
         status = setString(commandKey, nullptr, L"\"" + programPath + L"\" \"%1\"");

@@ -35,6 +35,18 @@ LSTATUS RegistryKey::open(HKEY root, const std::wstring &path, REGSAM access)
     return status;
 }
 
+LSTATUS RegistryKey::create(HKEY root, const std::wstring &path, REGSAM access)
+{
+    close();
+    HKEY key = nullptr;
+    const LSTATUS status =
+        RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS) {
+        m_key = key;
+    }
+    return status;
+}
+
 void RegistryKey::close()
 {
     if (m_key) {

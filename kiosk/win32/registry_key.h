@@ -20,6 +20,8 @@ public:
     RegistryKey &operator=(const RegistryKey &) = delete;
 
     LSTATUS open(HKEY root, const std::wstring &path, REGSAM access);
+    // Opens the key, creating it and the keys above it when missing.
+    LSTATUS create(HKEY root, const std::wstring &path, REGSAM access);
     void close();
     bool isOpen() const { return m_key != nullptr; }
     HKEY get() const { return m_key; }

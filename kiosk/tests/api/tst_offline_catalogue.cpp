@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(*decoded, catalogue);
     }
 
-    void unusableFileIsIgnoredWithOneLogLine_data()
+    void unusableFileIsIgnored_data()
     {
         QTest::addColumn<QByteArray>("text");
         const QByteArray good = CatalogueCache::encode(fixtureCatalogue());
@@ -96,17 +96,31 @@ private slots:
         QTest::newRow("no time of receipt") << noTime;
     }
 
-    void unusableFileIsIgnoredWithOneLogLine()
+    void unusableFileIsIgnored()
     {
         QFETCH(QByteArray, text);
         QTemporaryDir folder;
         const QString path = folder.filePath("catalogue.json");
         writeFile(path, text);
+        QString problem;
+        QVERIFY(!CatalogueCache(path).load(problem));
+        QVERIFY(!problem.isEmpty());
+    }
+
+    void unusableFileIsLoggedOnceAndNotOffered()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("catalogue.json");
+        writeFile(path, "{\"format\": \"zephrin-kiosk-catalogue\", \"version\": 2}");
         LogCapture log(QString{});
-        QVERIFY(!CatalogueCache(path).load());
+        LinkFixture f(LinkFixture::reconnectDelay, path);
+        f.sim.stop();
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(!log.messages(LogLevel::Warning).filter("Ignoring the saved catalogue ").isEmpty(), 5000);
         const QStringList warnings = log.messages(LogLevel::Warning).filter("Ignoring the saved catalogue ");
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.first().contains(path));
+        QCOMPARE(warnings.first(), "Ignoring the saved catalogue " + path + ": version 2, expected 1");
+        QCOMPARE(f.api->offlineCatalogueTime(), std::nullopt);
     }
 
     void savedFileIsReplacedWholeAndReadableByItsOwnerOnly()
@@ -115,12 +129,13 @@ private slots:
         const QString path = folder.filePath("Zephrin/catalogue.json");
         const CatalogueCache cache(path);
         CachedCatalogue first = fixtureCatalogue();
-        QVERIFY(cache.save(first));
+        QCOMPARE(cache.save(first), QString());
         CachedCatalogue second = fixtureCatalogue();
         second.filesets.removeFirst();
-        QVERIFY(cache.save(second));
+        QCOMPARE(cache.save(second), QString());
 
-        QCOMPARE(cache.load(), std::optional<CachedCatalogue>(second));
+        QString problem;
+        QCOMPARE(cache.load(problem), std::optional<CachedCatalogue>(second));
         QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                | QFileDevice::WriteUser);
         // No temporary file is left beside it.
@@ -132,7 +147,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("catalogue.json");
         const CachedCatalogue saved = fixtureCatalogue();
-        QVERIFY(CatalogueCache(path).save(saved));
+        QCOMPARE(CatalogueCache(path).save(saved), QString());
         LinkFixture f(LinkFixture::reconnectDelay, path);
         f.sim.stop();
         f.sim.setState(stateJson({filesetJson(3, "AVAILABLE", "Live Only")}));
@@ -179,7 +194,8 @@ private slots:
         for (const char *absent : {"Inv-other-secret", "Zq9-very-secret", "sharedSecret", "inventorySettings", "mdm.test"}) {
             QVERIFY2(!text.contains(absent), absent);
         }
-        const std::optional<CachedCatalogue> saved = CatalogueCache(path).load();
+        QString problem;
+        const std::optional<CachedCatalogue> saved = CatalogueCache(path).load(problem);
         QVERIFY(saved);
         CachedCatalogue expected = fixtureCatalogue();
         QCOMPARE(saved->filesets, expected.filesets);

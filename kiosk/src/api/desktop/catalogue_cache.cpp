@@ -1,7 +1,6 @@
 #include "api/desktop/catalogue_cache.h"
 
 #include "api/desktop/json_text_writer.h"
-#include "utils/logging/logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +46,6 @@ QList<Record> readRecords(const QJsonValue &value, QJsonObject (*asReceived)(QJs
         records.append(Record::fromJson(asReceived(item.toObject())));
     }
     return records;
-}
-
-void logIgnored(const QString &path, const QString &reason)
-{
-    logger().w(QStringLiteral("Ignoring the saved catalogue ") + path + QStringLiteral(": ") + reason);
 }
 
 } // namespace
@@ -129,51 +123,39 @@ std::optional<CachedCatalogue> CatalogueCache::decode(const QByteArray &text, QS
     }
 }
 
-std::optional<CachedCatalogue> CatalogueCache::load() const
+std::optional<CachedCatalogue> CatalogueCache::load(QString &problem) const
 {
+    problem.clear();
     QFile file(m_filePath);
     if (!file.exists()) {
         return std::nullopt;
     }
     if (file.size() > maxFileSize) {
-        logIgnored(m_filePath, QStringLiteral("larger than ") + QString::number(maxFileSize) + QStringLiteral(" bytes"));
+        problem = QStringLiteral("larger than ") + QString::number(maxFileSize) + QStringLiteral(" bytes");
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        logIgnored(m_filePath, file.errorString());
+        problem = file.errorString();
         return std::nullopt;
     }
-    QString error;
-    std::optional<CachedCatalogue> catalogue = decode(file.readAll(), error);
-    if (!catalogue) {
-        logIgnored(m_filePath, error);
-    }
-    return catalogue;
+    return decode(file.readAll(), problem);
 }
 
-bool CatalogueCache::save(const CachedCatalogue &catalogue) const
+QString CatalogueCache::save(const CachedCatalogue &catalogue) const
 {
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        logger().w(QStringLiteral("Cannot create the folder of the saved catalogue: ") + folder);
-        return false;
+        return QStringLiteral("cannot create the folder ") + folder;
     }
     QSaveFile file(m_filePath);
     // The permissions go on the temporary file, so the file is never
     // readable by others, not even for a moment.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly)) {
-        logger().w(QStringLiteral("Cannot write the saved catalogue ") + m_filePath + QStringLiteral(": ")
-                   + file.errorString());
         file.cancelWriting();
-        return false;
+        return file.errorString();
     }
     file.write(encode(catalogue));
-    if (!file.commit()) {
-        logger().w(QStringLiteral("Cannot write the saved catalogue ") + m_filePath + QStringLiteral(": ")
-                   + file.errorString());
-        return false;
-    }
-    return true;
+    return file.commit() ? QString() : file.errorString();
 }
 
 void CatalogueCache::remove() const

@@ -23,7 +23,8 @@ struct CachedCatalogue {
 
 // One file in the user's own folder holding a CachedCatalogue. Writes
 // replace the file whole (a reader never sees half a file) and leave it
-// readable by its owner only.
+// readable by its owner only. Nothing here logs: the calls may run on a
+// worker thread and return what went wrong instead.
 class CatalogueCache {
 public:
     static constexpr int formatVersion = 1;
@@ -33,11 +34,11 @@ public:
 
     const QString &filePath() const { return m_filePath; }
 
-    // None when there is no file; a file that cannot be used is ignored
-    // with one log line.
-    std::optional<CachedCatalogue> load() const;
-    // False (and one log line) when the file could not be written.
-    bool save(const CachedCatalogue &catalogue) const;
+    // None when there is no file, or when it cannot be used: then `problem`
+    // says why.
+    std::optional<CachedCatalogue> load(QString &problem) const;
+    // Empty, or what kept the file from being written.
+    QString save(const CachedCatalogue &catalogue) const;
     void remove() const;
 
     static QByteArray encode(const CachedCatalogue &catalogue);

@@ -4,6 +4,7 @@
 #include "api/desktop/one_shot.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -15,6 +16,10 @@
 // a state of a device that must not show it (not enrolled, locked, missing)
 // removes the file. A run that starts while the daemon cannot be reached
 // is offered the saved catalogue until its first live state.
+//
+// Reading, encoding and writing thousands of records takes a good part of
+// a second: the file is handled on a worker thread of its own, one task
+// after the other, and what went wrong is logged back on this thread.
 class OfflineCatalogue : public QObject {
     Q_OBJECT
 
@@ -22,8 +27,10 @@ public:
     // An empty path keeps nothing.
     OfflineCatalogue(const QString &filePath, std::chrono::milliseconds saveDelay,
                      std::function<CachedCatalogue()> snapshot, QObject *parent = nullptr);
+    // Waits for the file work under way.
+    ~OfflineCatalogue() override;
 
-    // Reads the saved catalogue; call once, before the first connection.
+    // Starts reading the saved catalogue; call once, before the first connection.
     void load();
     // The saved catalogue until the first live state; none after it.
     const std::optional<CachedCatalogue> &catalogue() const { return m_catalogue; }
@@ -33,15 +40,20 @@ public:
 
     void daemonUnreachable();
     void liveStateReceived(const ControllerState &state);
-    // Writes a save that is still waiting for its delay.
+    // Starts a save that is still waiting for its delay.
     void flush();
 
 private:
+    void loaded(std::optional<CachedCatalogue> catalogue, const QString &problem);
     void save();
+    void logProblem(const QString &what, const QString &problem);
 
     std::optional<CatalogueCache> m_cache;
     std::function<CachedCatalogue()> m_snapshot;
     std::optional<CachedCatalogue> m_catalogue;
+    bool m_daemonUnreachable = false;
+    bool m_liveStateSeen = false;
     Completion m_offered;
     QTimer m_saveTimer;
+    QThreadPool m_fileWork;
 };
