@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the catalogue benchmarks and prints their figures: decode,
 # refresh and small change (500 and 5,000 filesets), then start-up and peak
-# memory with 5,000 filesets, then the fuzz throughput of the link's decoders
+# memory with 5,000 filesets, then saving and loading the catalogue kept for
+# the time the daemon is away (on its own worker thread), then the fuzz throughput of the link's decoders
 # when the fuzz build exists (scripts/fuzz.sh makes it). Every figure is
 # min / median / max over several runs, with its ratio to a reference
 # measured in the same run, printed beside its goal: met or missed.
@@ -12,7 +13,7 @@ rounds=${1:-9}
 
 bash scripts/install-deps.sh >/dev/null
 cmake --preset native >/dev/null
-cmake --build build/native -j 2 --target bench_catalogue minimal_quick_window kiosk zpcld-sim
+cmake --build build/native -j 2 --target bench_catalogue bench_catalogue_cache minimal_quick_window kiosk zpcld-sim
 
 mkdir -p build/bench
 for count in 500 5000; do
@@ -26,6 +27,9 @@ for count in 500 5000; do
   echo
 done
 python3 benchmarks/startup_memory.py --build build/native --scenario build/bench/catalogue-5000.json --runs 5
+
+echo
+build/native/benchmarks/bench_catalogue_cache --benchmark_min_time=0.2
 
 echo
 fuzzer=build/fuzz/kiosk/fuzz/fuzz_zpcld_frames
