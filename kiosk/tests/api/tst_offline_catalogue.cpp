@@ -220,7 +220,10 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("catalogue.json");
         LinkFixture f(LinkFixture::reconnectDelay, path);
-        f.sim.setState(stateJson({filesetJson(1, "INSTALLED")}));
+        // A state that does not say whether the device is enrolled counts as enrolled.
+        QJsonObject state = stateJson({filesetJson(1, "INSTALLED")});
+        state.remove("enrolled");
+        f.sim.setState(state);
         f.api->init();
         test::waitFor(f.api->waitForZpcldConnection());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);

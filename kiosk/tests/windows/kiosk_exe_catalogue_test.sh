@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # kiosk.exe under Wine on a private Xvfb display against the Linux zpcld-sim:
 # the catalogue is shown (the log counts the filesets), a picture is saved,
-# a click on "Install" reaches the daemon as an installation request, and a
-# kiosk link given to a second start opens its page in the running kiosk.
+# a click on "Install" reaches the daemon as an installation request, a
+# kiosk link given to a second start opens its page in the running kiosk,
+# and a new start while the daemon is away shows the catalogue it kept in
+# %LOCALAPPDATA%\Zephrin.
 #   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
 set -uo pipefail
 source "$(dirname "$0")/kiosk_exe_fixture.sh"
@@ -73,6 +75,19 @@ followed() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Following a kiosk link (pa
 wait_for "the running kiosk to follow the link" 30 followed
 sleep 2
 import -window root "${picture%.png}-link.png" && echo "picture: ${picture%.png}-link.png"
+
+kept() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/Zephrin/catalogue.json >/dev/null 2>&1; }
+wait_for "the catalogue kept under AppData\\Local\\Zephrin" 20 kept
+kill "$kiosk_pid" 2>/dev/null && wait "$kiosk_pid" 2>/dev/null
+kiosk_pid=""
+restart_wine
+stop_simulator
+WINEQT_QUICK_BACKEND=software wine "$kiosk_exe" >"$work/offline.out" 2>&1 </dev/null &
+kiosk_pid=$!
+shown_offline() { tr -d '\r' <"$work/offline.out" | grep -q 'Showing 3 of 3'; }
+wait_for "the kept catalogue of 3 filesets without the daemon" 120 shown_offline
+sleep 2
+import -window root "${picture%.png}-offline.png" && echo "picture: ${picture%.png}-offline.png"
 
 if [ $failures -ne 0 ]; then
   echo "--- kiosk output"; tr -d '\r' <"$work/kiosk.out" | tail -n 30

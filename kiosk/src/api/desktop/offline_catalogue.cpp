@@ -4,9 +4,10 @@
 
 namespace {
 
+// A state without "enrolled" counts as enrolled, as on the home screen.
 bool mayShowCatalogue(const ControllerState &state)
 {
-    return state.enrolled.value_or(false) && !state.lockedStatus.value_or(false)
+    return state.enrolled.value_or(true) && !state.lockedStatus.value_or(false)
         && state.trackingState != TrackingState::missing;
 }
 
