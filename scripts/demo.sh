@@ -163,7 +163,11 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   kiosk=$!
   pids+=($kiosk)
   snap 5b-offline-catalogue 6
-  echo "demo: the kiosk started without its daemon shows the catalogue of $(ls "$XDG_CACHE_HOME/Zephrin")"
+  if [ -f "$XDG_CACHE_HOME/Zephrin/catalogue.json" ]; then
+    echo "demo: the kiosk started without its daemon shows the catalogue kept in build/demo/cache/Zephrin/catalogue.json"
+  else
+    echo "demo: no catalogue was kept for the start without the daemon"
+  fi
 else
   # Without Xvfb: the Qt Quick test of the shell saves its own pictures.
   cmake --build --preset native -j2 --target tst_kiosk_ui
