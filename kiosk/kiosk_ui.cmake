@@ -63,7 +63,7 @@ target_sources(kiosk_ui PRIVATE
   src/themes/desktop_window_manager.cpp
   src/themes/kiosk_app.cpp
   src/themes/kiosk_app_state.cpp
-  src/themes/light_theme.cpp
+  src/themes/kiosk_theme.cpp
   src/themes/qt_tray_icon_backend.cpp
   src/themes/tray_icon_backend.h
   src/themes/window_options.cpp
@@ -117,7 +117,7 @@ qt_add_qml_module(kiosk_ui
     src/themes/custom_colors.h
     src/themes/desktop_window_manager.h
     src/themes/kiosk_app_state.h
-    src/themes/light_theme.h
+    src/themes/kiosk_theme.h
     src/utils/navigation.h
 )
 

@@ -9,6 +9,23 @@ QColor lerpColor(const QColor &from, const QColor &to, double t)
                   channel(from.alpha(), to.alpha()));
 }
 
+CustomColors CustomColors::dark()
+{
+    CustomColors colors;
+    colors.warningBackground = QColor::fromRgba(0xFF3B3214);
+    colors.warningBorder = QColor::fromRgba(0xFF6B5A1E);
+    colors.tooltipBackground = QColor::fromRgba(0xFF505050);
+    colors.danger = QColor::fromRgba(0xFFFF6B7F);
+    colors.successBackground = QColor::fromRgba(0xFF1F3310);
+    colors.errorBackground = QColor::fromRgba(0xFF3D1219);
+    colors.neutralText = QColor::fromRgba(0xFFE0E0E0);
+    colors.neutralBackground = QColor::fromRgba(0xFF262626);
+    colors.neutralBorder = QColor::fromRgba(0xFF505050);
+    colors.placeholderBase = QColor::fromRgba(0xFF2A2A2A);
+    colors.placeholderHighlight = QColor::fromRgba(0xFF333333);
+    return colors;
+}
+
 CustomColors CustomColors::lerp(const CustomColors *other, double t) const
 {
     if (!other) {

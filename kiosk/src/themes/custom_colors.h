@@ -38,6 +38,9 @@ public:
     QColor placeholderBase = QColor::fromRgba(0xFFF1F1F1);
     QColor placeholderHighlight = QColor::fromRgba(0xFFECECEC);
 
+    // The set for the dark scheme.
+    static CustomColors dark();
+
     // Each member moved by the factor t towards other's; without another set
     // of custom colours (a theme extension of another kind) this set.
     CustomColors lerp(const CustomColors *other, double t) const;

@@ -2,7 +2,7 @@
 
 #include "models/ui_settings_model.h"
 #include "themes/desktop_window_manager.h"
-#include "themes/light_theme.h"
+#include "themes/kiosk_theme.h"
 #include "utils/navigation.h"
 
 #include <QColor>
@@ -26,7 +26,7 @@ class KioskAppState : public QObject {
     Q_PROPERTY(bool logoPlaceholder READ logoPlaceholder NOTIFY uiSettingsChanged)
     // The built-in logo is a mark only: the view writes the app name beside it.
     Q_PROPERTY(bool logoBuiltIn READ logoBuiltIn NOTIFY uiSettingsChanged)
-    Q_PROPERTY(LightTheme *theme READ theme CONSTANT)
+    Q_PROPERTY(KioskTheme *theme READ theme CONSTANT)
     Q_PROPERTY(Navigator *navigator READ navigator CONSTANT)
     Q_PROPERTY(DesktopWindowManager *windowManager READ windowManager CONSTANT)
     Q_PROPERTY(QString localeName READ localeName CONSTANT)
@@ -45,7 +45,7 @@ public:
     int logoGeneration() const { return m_logoGeneration; }
     bool logoPlaceholder() const;
     bool logoBuiltIn() const;
-    LightTheme *theme() { return &m_theme; }
+    KioskTheme *theme() { return &m_theme; }
     Navigator *navigator() const { return &m_navigator; }
     DesktopWindowManager *windowManager() const { return &m_windowManager; }
     DesktopSystemTray &tray() const { return m_tray; }
@@ -64,6 +64,6 @@ private:
     DesktopSystemTray &m_tray;
     std::shared_ptr<const Translate> m_translate;
     UiSettingsModel m_uiSettings;
-    LightTheme m_theme;
+    KioskTheme m_theme;
     int m_logoGeneration = 0;
 };

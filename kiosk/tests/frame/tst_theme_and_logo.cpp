@@ -1,5 +1,5 @@
 #include "themes/custom_colors.h"
-#include "themes/light_theme.h"
+#include "themes/kiosk_theme.h"
 #include "widgets/logo_source.h"
 
 #include <QBuffer>
@@ -53,7 +53,7 @@ private slots:
     {
         QFETCH(quint32, primary);
         QFETCH(QColor, contrast);
-        LightTheme theme;
+        KioskTheme theme;
         theme.setPrimary(QColor::fromRgba(primary));
         QCOMPARE(theme.onPrimary(), contrast);
     }
@@ -66,18 +66,18 @@ private slots:
             for (int green = 0; green < 256; green += 17) {
                 for (int blue = 0; blue < 256; blue += 17) {
                     const QColor background(red, green, blue);
-                    const double ratio = LightTheme::contrastRatio(background, LightTheme::contrastingText(background));
+                    const double ratio = KioskTheme::contrastRatio(background, KioskTheme::contrastingText(background));
                     QVERIFY2(ratio >= 4.5, qPrintable(background.name() + QStringLiteral(" ") + QString::number(ratio)));
                 }
             }
         }
-        QCOMPARE(qRound(LightTheme::contrastRatio(Qt::black, Qt::white) * 10), 210);
-        QCOMPARE(LightTheme::contrastRatio(QColor(0x0465DA), QColor(0x0465DA)), 1.0);
+        QCOMPARE(qRound(KioskTheme::contrastRatio(Qt::black, Qt::white) * 10), 210);
+        QCOMPARE(KioskTheme::contrastRatio(QColor(0x0465DA), QColor(0x0465DA)), 1.0);
     }
 
     void buttonOverlays()
     {
-        LightTheme theme;
+        KioskTheme theme;
         QCOMPARE(percent(theme.buttonOverlay(true, true, true)), 20);
         QCOMPARE(percent(theme.buttonOverlay(false, true, true)), 16);
         QCOMPARE(percent(theme.buttonOverlay(false, false, true)), 12);

@@ -1,35 +1,59 @@
-#include "themes/light_theme.h"
+#include "themes/kiosk_theme.h"
 
 #include <algorithm>
 #include <cmath>
 
-LightTheme::LightTheme(QObject *parent)
+KioskTheme::KioskTheme(QObject *parent)
     : QObject(parent)
 {
 }
 
-void LightTheme::setPrimary(const QColor &primary)
+void KioskTheme::setDark(bool dark)
+{
+    if (dark == m_dark) {
+        return;
+    }
+    m_dark = dark;
+    emit schemeChanged();
+    emit colorsChanged();
+}
+
+void KioskTheme::setPrimary(const QColor &primary)
 {
     if (primary == m_primary) {
         return;
     }
     m_primary = primary;
     emit primaryChanged();
+    emit colorsChanged();
 }
 
-QColor LightTheme::onPrimary() const
+QColor KioskTheme::onPrimary() const
 {
     return contrastingText(m_primary);
 }
 
-QColor LightTheme::contrastingText(const QColor &background)
+QColor KioskTheme::contrastingText(const QColor &background)
 {
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     return contrastRatio(background, white) >= contrastRatio(background, black) ? white : black;
 }
 
-QColor LightTheme::buttonOverlay(bool pressed, bool hovered, bool focused) const
+QColor KioskTheme::readableOn(const QColor &color, const QColor &background)
+{
+    constexpr double readable = 4.5;
+    const QColor target = contrastingText(background);
+    QColor moved = color;
+    // Twenty steps of 5 % reach the target colour itself, which is readable.
+    for (int step = 1; contrastRatio(moved, background) < readable && step <= 20; ++step) {
+        moved = lerpColor(color, target, step / 20.0);
+    }
+    moved.setAlpha(color.alpha());
+    return moved;
+}
+
+QColor KioskTheme::buttonOverlay(bool pressed, bool hovered, bool focused) const
 {
     double opacity = 0;
     if (pressed) {
@@ -46,7 +70,7 @@ QColor LightTheme::buttonOverlay(bool pressed, bool hovered, bool focused) const
     return overlay;
 }
 
-double LightTheme::relativeLuminance(const QColor &color)
+double KioskTheme::relativeLuminance(const QColor &color)
 {
     const auto linear = [](double channel) {
         return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -54,7 +78,7 @@ double LightTheme::relativeLuminance(const QColor &color)
     return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
 }
 
-double LightTheme::contrastRatio(const QColor &first, const QColor &second)
+double KioskTheme::contrastRatio(const QColor &first, const QColor &second)
 {
     const double a = relativeLuminance(first);
     const double b = relativeLuminance(second);
