@@ -12,6 +12,7 @@ add_library(kiosk_host_linux STATIC
   src/services/linux/linux_platform_service.cpp
   src/services/linux/qt_location_service.cpp
   src/services/linux/logind_session_watch.cpp
+  src/services/linux/portal_colour_scheme.cpp
   src/services/linux/x11_running_applications_channel.cpp
 )
 target_link_libraries(kiosk_host_linux PUBLIC kiosk_core QCoro6::DBus Qt6::DBus Qt6::Gui Qt6::Positioning PkgConfig::XCB)

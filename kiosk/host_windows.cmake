@@ -4,6 +4,7 @@
 
 add_library(kiosk_host_windows STATIC
   src/services/desktop_open_url_service.cpp
+  src/services/windows/registry_colour_scheme.cpp
   src/services/windows/tray_theme_registry_watch.cpp
   src/services/windows/windows_desktop_host.cpp
   src/services/windows/windows_local_notifications_service.cpp

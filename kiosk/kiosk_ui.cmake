@@ -9,6 +9,7 @@ target_sources(kiosk_core PRIVATE
   src/models/ui_settings_model.cpp
   src/services/app_usage_service.cpp
   src/services/application_package_info_service.cpp
+  src/services/system_colour_scheme.h
   src/start_up_guard.cpp
   src/verify_mode.cpp
 )
@@ -64,6 +65,9 @@ target_sources(kiosk_ui PRIVATE
   src/themes/kiosk_app.cpp
   src/themes/kiosk_app_state.cpp
   src/themes/kiosk_theme.cpp
+  src/themes/palette_colour_scheme.cpp
+  src/themes/display_preferences.cpp
+  src/models/kiosk_preferences.cpp
   src/themes/qt_tray_icon_backend.cpp
   src/themes/tray_icon_backend.h
   src/themes/window_options.cpp

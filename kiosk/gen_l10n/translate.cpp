@@ -33,14 +33,31 @@ QString fill(const QString &text, const QString &name, const QString &error = {}
 
 Translate::Translate(QString localeName)
     : m_localeName(std::move(localeName))
+    , m_translator(loadTranslator(m_localeName))
 {
-    const QString language = m_localeName.section(QLatin1Char('_'), 0, 0);
-    if (language != QStringLiteral("en")) {
-        m_translator = std::make_unique<QTranslator>();
-        if (!m_translator->load(QStringLiteral(":/i18n/kiosk_%1.qm").arg(language))) {
-            throw std::runtime_error("missing translation for " + language.toStdString());
-        }
+}
+
+std::unique_ptr<QTranslator> Translate::loadTranslator(const QString &localeName)
+{
+    const QString language = localeName.section(QLatin1Char('_'), 0, 0);
+    if (language == QStringLiteral("en")) {
+        return nullptr;
     }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral(":/i18n/kiosk_%1.qm").arg(language))) {
+        throw std::runtime_error("missing translation for " + language.toStdString());
+    }
+    return translator;
+}
+
+void Translate::setLanguage(const QString &languageCode)
+{
+    const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
+    if (!supportedLanguages().contains(language)) {
+        throw std::invalid_argument("unsupported language " + languageCode.toStdString());
+    }
+    m_translator = loadTranslator(language);
+    m_localeName = language;
 }
 
 QString Translate::text(const char *english) const
@@ -93,11 +110,11 @@ std::shared_ptr<const Translate> TranslateDelegate::load(const QString &language
     return lookupTranslate(languageCode);
 }
 
-std::shared_ptr<const Translate> lookupTranslate(const QString &languageCode)
+std::shared_ptr<Translate> lookupTranslate(const QString &languageCode)
 {
     const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
     if (!supportedLanguages().contains(language)) {
         throw std::invalid_argument("unsupported language " + languageCode.toStdString());
     }
-    return std::make_shared<const Translate>(language);
+    return std::make_shared<Translate>(language);
 }

@@ -12,6 +12,11 @@ class Translate {
 public:
     explicit Translate(QString localeName);
 
+    // Switches the catalogue to another supported language in place, so that
+    // everything holding this catalogue speaks the new language; any other
+    // code throws std::invalid_argument. Install translator() again after.
+    void setLanguage(const QString &languageCode);
+
     const QString &localeName() const { return m_localeName; }
 
     // A fixed text of the context "Kiosk" in this catalogue's language.
@@ -28,6 +33,8 @@ public:
     QTranslator *translator() const { return m_translator.get(); }
 
 private:
+    static std::unique_ptr<QTranslator> loadTranslator(const QString &localeName);
+
     QString m_localeName;
     std::unique_ptr<QTranslator> m_translator;
 };
@@ -44,4 +51,4 @@ public:
 
 // The catalogue of a supported language code; any other code is a
 // programming error and throws std::invalid_argument.
-std::shared_ptr<const Translate> lookupTranslate(const QString &languageCode);
+std::shared_ptr<Translate> lookupTranslate(const QString &languageCode);

@@ -1,6 +1,5 @@
 #include "kiosk_ui.h"
 
-#include "locale_resolution.h"
 #include "models/vpp_invites_model.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/desktop_home/desktop_home_session.h"
@@ -17,6 +16,8 @@
 #include "services/platform/open_url_service.h"
 #include "services/running_applications_channel.h"
 #include "themes/desktop_system_tray.h"
+#include "themes/display_preferences.h"
+#include "themes/palette_colour_scheme.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
@@ -29,7 +30,6 @@
 #include "utils/screen_services.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -64,22 +64,39 @@ QCoro::Task<bool> KioskUi::start()
     if (!self) {
         co_return false;
     }
-    const ResolvedLocale locale =
-        resolveLocale(m_dependencies.systemLocale ? m_dependencies.systemLocale : QLocale::system().name());
+    if (m_dependencies.createColourScheme) {
+        m_colourScheme = m_dependencies.createColourScheme();
+    }
+    m_paletteColourScheme = std::make_unique<PaletteColourScheme>();
+    QList<SystemColourScheme *> systemSchemes;
+    if (m_colourScheme) {
+        systemSchemes << m_colourScheme.get();
+    }
+    systemSchemes << m_paletteColourScheme.get();
+    QStringList problems;
+    const KioskPreferences administrator = KioskPreferences::fromTexts(settings.theme, settings.language, problems);
+    for (const QString &problem : std::as_const(problems)) {
+        logger().w(QStringLiteral("Ignoring in the UI settings file: ") + problem);
+    }
+    m_displayPreferences = std::make_unique<DisplayPreferences>(DisplayPreferences::Sources{
+        m_dependencies.commandLinePreferences, administrator, m_dependencies.userSettingsFile, systemSchemes,
+        m_dependencies.systemLocale});
 
     KioskApp::Options options;
     options.uiSettings = settings;
-    options.translate = lookupTranslate(locale.languageCode);
+    options.translate = lookupTranslate(m_displayPreferences->language());
     options.trayBackend = m_dependencies.trayBackend;
     options.trayTheme = m_dependencies.trayTheme;
     m_app = std::make_unique<KioskApp>(options);
     connect(m_app.get(), &KioskApp::closed, this, &KioskUi::closed);
+    m_app->state().theme()->setDark(m_displayPreferences->dark());
     if (!m_app->load(getDefaultWindowOptions(settings, getDeviceSize(QGuiApplication::primaryScreen())))) {
         co_return false;
     }
+    followDisplayPreferences();
 
-    // 2. The host's "showMainWindow" and "openDeepLink" (later starts hand
-    // theirs over the single-instance channel).
+    // 2. The host's "showMainWindow", "openDeepLink" and "setLanguage" (later
+    // starts hand theirs over the single-instance channel).
     m_dependencies.nativeChannel.setMethod(QStringLiteral("showMainWindow"), [this](const QVariant &) {
         m_app->windowManager().show();
         m_app->windowManager().focus();
@@ -88,6 +105,16 @@ QCoro::Task<bool> KioskUi::start()
         m_app->windowManager().show();
         m_app->windowManager().focus();
         m_app->homeState().openLink(link.toString());
+    });
+    m_dependencies.nativeChannel.setMethod(QStringLiteral("setLanguage"), [this](const QVariant &language) {
+        m_app->windowManager().show();
+        m_app->windowManager().focus();
+        QStringList problems;
+        const KioskPreferences given = KioskPreferences::fromTexts({}, language.toString(), problems);
+        for (const QString &problem : std::as_const(problems)) {
+            logger().w(QStringLiteral("Ignoring from a later start: ") + problem);
+        }
+        m_displayPreferences->setCommandLine(given);
     });
 
     // 3. Toasts (adds "emitNotificationOpened" to the same channel) and
@@ -136,6 +163,19 @@ QCoro::Task<bool> KioskUi::start()
     logFirstFrame();
     m_app->windowManager().show();
     co_return true;
+}
+
+void KioskUi::followDisplayPreferences()
+{
+    DisplayPreferences *preferences = m_displayPreferences.get();
+    KioskApp *app = m_app.get();
+    connect(preferences, &DisplayPreferences::darkChanged, app,
+            [preferences, app] { app->state().theme()->setDark(preferences->dark()); });
+    connect(preferences, &DisplayPreferences::languageChanged, app, [preferences, app] {
+        logger().i(QStringLiteral("Language changed to ") + preferences->language());
+        app->setLanguage(preferences->language());
+    });
+    connect(&app->state(), &KioskAppState::languageChanged, &app->homeState(), &DesktopHomeScreenState::retranslate);
 }
 
 void KioskUi::logFirstFrame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/desktop/server_api.h"
+#include "models/kiosk_preferences.h"
 #include "models/ui_settings_model.h"
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
@@ -16,6 +17,8 @@
 #include <optional>
 
 class AppUsageService;
+class DisplayPreferences;
+class SystemColourScheme;
 class DesktopHomeSession;
 class LazyRunningApplicationsChannel;
 class RunningApplicationsService;
@@ -43,6 +46,13 @@ struct KioskUiDependencies {
     std::optional<QString> systemLocale;
     // How the tray follows the taskbar's theme.
     TrayTheme trayTheme = {};
+    // The colour scheme and language given on the command line.
+    KioskPreferences commandLinePreferences = {};
+    // The user's settings file, followed while running; empty: none.
+    QString userSettingsFile = {};
+    // The system's light or dark choice; where it has none (or unset) the
+    // palette's.
+    std::function<std::unique_ptr<SystemColourScheme>()> createColourScheme = {};
 };
 
 // The second half of the kiosk's start-up: the window prepared from the UI
@@ -74,10 +84,15 @@ private:
     // One INFO line when the window's first frame is on screen.
     void logFirstFrame();
     void startHomeScreen();
+    // The colour scheme and language follow the preferences from now on.
+    void followDisplayPreferences();
     // The pages' services, once the home screen has started.
     void connectScreenServices();
 
     KioskUiDependencies m_dependencies;
+    std::unique_ptr<SystemColourScheme> m_colourScheme;
+    std::unique_ptr<SystemColourScheme> m_paletteColourScheme;
+    std::unique_ptr<DisplayPreferences> m_displayPreferences;
     ServiceRegistry m_registry;
     // The home screen's session features outlive the shell that calls them.
     std::unique_ptr<LazyRunningApplicationsChannel> m_runningApplicationsChannel;

@@ -6,6 +6,7 @@
 #include "services/native_channel.h"
 #include "services/platform/network_ip_address_finder.h"
 #include "services/platform/user_cache_folder.h"
+#include "services/platform/user_settings_folder.h"
 #include "services/single_instance_channel.h"
 #include "start_up_guard.h"
 #include "utils/deep_link.h"
@@ -14,6 +15,7 @@
 
 #ifndef KIOSK_WITHOUT_WINDOW
 #include "kiosk_ui.h"
+#include "services/system_colour_scheme.h"
 #endif
 
 #include <QApplication>
@@ -51,6 +53,21 @@ bool hasArgument(const QStringList &arguments, const char *longForm, const char 
     return arguments.contains(QLatin1String(longForm)) || arguments.contains(QLatin1String(shortForm));
 }
 
+// The value of "--language de" or "--language=de"; empty: not given.
+QString languageArgument(const QStringList &arguments)
+{
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QString &argument = arguments.at(at);
+        if (argument == QStringLiteral("--language") && at + 1 < arguments.size()) {
+            return arguments.at(at + 1);
+        }
+        if (argument.startsWith(QStringLiteral("--language="))) {
+            return argument.mid(11);
+        }
+    }
+    return {};
+}
+
 // A "zephrin-kiosk:" link given on the command line (the desktop hands
 // links to the kiosk as its argument), or none.
 QString linkArgument(const QStringList &arguments)
@@ -63,12 +80,17 @@ QString linkArgument(const QStringList &arguments)
     return {};
 }
 
-// What a later start hands the running kiosk: its link, else "show".
+// What a later start hands the running kiosk: its link, else its language,
+// else "show".
 SingleInstanceChannel::Message messageForRunningKiosk(const QStringList &arguments)
 {
     const QString link = linkArgument(arguments);
     if (!link.isEmpty()) {
         return {QStringLiteral("openDeepLink"), link};
+    }
+    const QString language = languageArgument(arguments);
+    if (!language.isEmpty()) {
+        return {QStringLiteral("setLanguage"), language};
     }
     return {QStringLiteral("showMainWindow"), {}};
 }
@@ -140,6 +162,11 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         co_return;
     }
     DesktopHost *hostServices = kiosk->host.get();
+    QStringList problems;
+    const KioskPreferences commandLine = KioskPreferences::fromTexts({}, languageArgument(arguments), problems);
+    for (const QString &problem : std::as_const(problems)) {
+        kiosk->mainLog.w(QStringLiteral("Ignoring on the command line: ") + problem);
+    }
     kiosk->ui = std::make_unique<KioskUi>(KioskUiDependencies{
         *kiosk->configuration,
         *kiosk->serverApi,
@@ -151,6 +178,9 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
         nullptr,
         host.displayLanguage(),
         host.trayTheme(),
+        commandLine,
+        QDir(userSettingsFolder()).filePath(QStringLiteral("kiosk-settings.json")),
+        [hostServices] { return hostServices->createColourScheme(); },
     });
     QObject::connect(kiosk->ui.get(), &KioskUi::closed, [] { exitApp(0); });
     if (!co_await kiosk->ui->start()) {

@@ -73,6 +73,23 @@ bool TrayThemeProbe::isTaskbarDark() const
     return !(status == ERROR_SUCCESS && light == 1);
 }
 
+std::optional<bool> TrayThemeProbe::areAppsDark() const
+{
+    RegistryKey key;
+    LSTATUS status = key.open(m_root, path(personalizeKey), KEY_READ);
+    std::optional<std::int64_t> light;
+    if (status == ERROR_SUCCESS) {
+        status = key.readInteger(L"AppsUseLightTheme", light);
+    }
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+        logError(systemErrorText(static_cast<unsigned long>(status)));
+    }
+    if (status != ERROR_SUCCESS || !light || (*light != 0 && *light != 1)) {
+        return std::nullopt;
+    }
+    return *light == 0;
+}
+
 bool TrayThemeProbe::isDarkColor(COLORREF color)
 {
     // In thousandths, so that a grey of 128 is exactly 128.

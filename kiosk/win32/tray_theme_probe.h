@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Whether the taskbar is dark, from the user's two theme settings:
@@ -23,6 +24,9 @@ public:
 
     bool isHighContrastOn() const;
     bool isTaskbarDark() const;
+    // The apps' choice, "AppsUseLightTheme" of ...\Personalize: dark when it
+    // is 0, light when it is 1; none when missing or unreadable (logged).
+    std::optional<bool> areAppsDark() const;
 
     // 0.299 R + 0.587 G + 0.114 B below 128.
     static bool isDarkColor(COLORREF color);

@@ -43,6 +43,9 @@ UiSettingsModel UiSettingsModel::fromJson(const QJsonObject &object)
         stringOrDefault(object, QStringLiteral("kiosk_app_logo_filename"), defaults.kioskAppLogoFilename);
     model.logoImage = stringOrDefault(object, QStringLiteral("logo_image"), defaults.logoImage);
 
+    model.theme = stringOrDefault(object, QStringLiteral("theme"), defaults.theme);
+    model.language = stringOrDefault(object, QStringLiteral("language"), defaults.language);
+
     const QJsonValue colorTray = object.value(QStringLiteral("use_color_tray_icon"));
     if (!colorTray.isUndefined() && !colorTray.isNull() && !colorTray.isBool()) {
         throw UiSettingsFormatException(QStringLiteral("\"use_color_tray_icon\" is not true or false"));

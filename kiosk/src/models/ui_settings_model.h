@@ -20,6 +20,11 @@ struct UiSettingsModel {
     QString trayIconWindowsDark = QStringLiteral("assets/images/tray-icon-dark.ico");
     QString trayIconLinuxLight = QStringLiteral("assets/images/tray-icon-linux-light.png");
     QString trayIconLinuxDark = QStringLiteral("assets/images/tray-icon-linux-dark.png");
+    // The administrator's choice of colour scheme and language for every
+    // user, as written ("system", "light", "dark"; "system", "de", "en",
+    // "fr"); empty: not chosen. A user's own settings file wins.
+    QString theme;
+    QString language;
 
     // The built-in default settings.
     static UiSettingsModel defaults() { return {}; }

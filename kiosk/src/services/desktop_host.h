@@ -14,6 +14,7 @@ class LocationService;
 class NativeChannel;
 class OpenUrlService;
 class RunningApplicationsChannel;
+class SystemColourScheme;
 
 // The window host of this platform: what start-up creates once and keeps for
 // the whole run, and the host services the user-interface start creates.
@@ -38,6 +39,9 @@ public:
     virtual std::optional<QString> displayLanguage() = 0;
 
     virtual TrayTheme trayTheme() = 0;
+
+    // The user's light or dark choice for applications, followed while running.
+    virtual std::unique_ptr<SystemColourScheme> createColourScheme() = 0;
 
     // Makes this program the user's handler of "zephrin-kiosk:" links;
     // returns an error text, or none.

@@ -83,6 +83,24 @@ KioskApp::~KioskApp()
     m_engine.reset();
 }
 
+void KioskApp::setLanguage(const QString &languageCode)
+{
+    if (languageCode == m_options.translate->localeName()) {
+        return;
+    }
+    if (QTranslator *old = m_options.translate->translator()) {
+        QCoreApplication::removeTranslator(old);
+    }
+    m_options.translate->setLanguage(languageCode);
+    if (QTranslator *translator = m_options.translate->translator()) {
+        QCoreApplication::installTranslator(translator);
+    }
+    if (m_engine) {
+        m_engine->retranslate();
+    }
+    emit m_state->languageChanged();
+}
+
 bool KioskApp::load(const WindowOptions &windowOptions)
 {
     loadKioskFonts();

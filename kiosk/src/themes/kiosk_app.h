@@ -26,7 +26,7 @@ class KioskApp : public QObject {
 public:
     struct Options {
         UiSettingsModel uiSettings;
-        std::shared_ptr<const Translate> translate;
+        std::shared_ptr<Translate> translate;
         // Null: the system tray through QSystemTrayIcon.
         TrayIconBackend *trayBackend = nullptr;
         TrayTheme trayTheme;
@@ -37,6 +37,10 @@ public:
 
     // Loads the window (not shown) and applies the window options.
     bool load(const WindowOptions &windowOptions);
+
+    // Speaks another supported language from now on: the translations of the
+    // pages and the texts the application computes follow at once.
+    void setLanguage(const QString &languageCode);
 
     QQuickWindow *window() const { return m_window; }
     KioskAppState &state() const { return *m_state; }

@@ -29,7 +29,7 @@ class KioskAppState : public QObject {
     Q_PROPERTY(KioskTheme *theme READ theme CONSTANT)
     Q_PROPERTY(Navigator *navigator READ navigator CONSTANT)
     Q_PROPERTY(DesktopWindowManager *windowManager READ windowManager CONSTANT)
-    Q_PROPERTY(QString localeName READ localeName CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
 
 public:
     KioskAppState(Navigator &navigator, DesktopWindowManager &windowManager, DesktopSystemTray &tray,
@@ -46,6 +46,7 @@ public:
     bool logoPlaceholder() const;
     bool logoBuiltIn() const;
     KioskTheme *theme() { return &m_theme; }
+    const KioskTheme *theme() const { return &m_theme; }
     Navigator *navigator() const { return &m_navigator; }
     DesktopWindowManager *windowManager() const { return &m_windowManager; }
     DesktopSystemTray &tray() const { return m_tray; }
@@ -57,6 +58,8 @@ public:
 
 signals:
     void uiSettingsChanged();
+    // The catalogue speaks another language: texts computed from it are due.
+    void languageChanged();
 
 private:
     Navigator &m_navigator;

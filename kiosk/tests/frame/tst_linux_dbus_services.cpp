@@ -2,11 +2,14 @@
 #include "private_bus.h"
 #include "services/linux/freedesktop_notifications_service.h"
 #include "services/linux/logind_session_watch.h"
+#include "services/linux/portal_colour_scheme.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QSignalSpy>
 #include <QTest>
 
 // The desktop's notification service, as far as the kiosk uses it.
@@ -57,6 +60,43 @@ private:
     uint m_nextId = 41;
 };
 
+// The desktop portal's settings, as far as the colour scheme goes.
+class FakePortalSettings : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    explicit FakePortalSettings(QDBusConnection bus, uint scheme)
+        : m_bus(std::move(bus))
+        , m_scheme(scheme)
+    {
+    }
+
+    void change(const QString &group, const QString &key, uint scheme)
+    {
+        m_scheme = scheme;
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal.setArguments({group, key, QVariant::fromValue(QDBusVariant(scheme))});
+        m_bus.send(signal);
+    }
+
+public slots:
+    // The portal answers a variant holding the value's variant.
+    QDBusVariant Read(const QString &group, const QString &key)
+    {
+        if (group != QStringLiteral("org.freedesktop.appearance") || key != QStringLiteral("color-scheme")) {
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(m_scheme)));
+    }
+
+private:
+    QDBusConnection m_bus;
+    uint m_scheme;
+};
+
 // logind's manager and one session.
 class FakeLoginManager : public QObject {
     Q_OBJECT
@@ -84,6 +124,49 @@ class TestLinuxDbusServices : public QObject {
     Q_OBJECT
 
 private slots:
+    void colourSchemeFromThePortal()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        QDBusConnection portalBus = bus.connect(QStringLiteral("portal"));
+        FakePortalSettings portal(portalBus, 1);
+        QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        PortalColourScheme scheme(bus.connect(QStringLiteral("kiosk")));
+        QSignalSpy changed(&scheme, &SystemColourScheme::changed);
+        // Until the portal answers, no opinion; the answer is a change.
+        QCOMPARE(scheme.prefersDark(), std::nullopt);
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(scheme.prefersDark(), std::optional(true));
+
+        const QString appearance = QStringLiteral("org.freedesktop.appearance");
+        const QString colorScheme = QStringLiteral("color-scheme");
+        portal.change(appearance, colorScheme, 2);
+        QTRY_COMPARE(scheme.prefersDark(), std::optional(false));
+
+        // No preference: the next source decides.
+        portal.change(appearance, colorScheme, 0);
+        QTRY_COMPARE(scheme.prefersDark(), std::nullopt);
+        // Other settings change nothing.
+        changed.clear();
+        portal.change(QStringLiteral("org.gnome.desktop.interface"), colorScheme, 1);
+        portal.change(appearance, QStringLiteral("accent-color"), 1);
+        portal.change(appearance, colorScheme, 1);
+        QTRY_COMPARE(scheme.prefersDark(), std::optional(true));
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void noPortalMeansNoOpinion()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        const PortalColourScheme scheme(bus.connect(QStringLiteral("kiosk")));
+        QTest::qWait(200); // the failed question
+        QCOMPARE(scheme.prefersDark(), std::nullopt);
+    }
+
     void toastsThroughTheNotificationService()
     {
         PrivateBus bus;

@@ -12,6 +12,7 @@
 #include "services/platform/fakes/fake_location_service.h"
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "services/running_applications_channel.h"
+#include "services/system_colour_scheme.h"
 #include "support/free_port.h"
 #include "support/quick_items.h"
 #include "support/wait_for.h"
@@ -42,6 +43,11 @@ struct KioskUiHarness {
         // The folder of "settings.json"; empty: an empty folder.
         QString uiSettingsFolder;
         std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
+        // The user's settings file; empty: none.
+        QString userSettingsFile = {};
+        KioskPreferences commandLine = {};
+        // The system's light or dark choice; unset: the palette's only.
+        std::function<std::unique_ptr<SystemColourScheme>()> createColourScheme = {};
     };
 
     explicit KioskUiHarness(const Options &options)
@@ -50,7 +56,9 @@ struct KioskUiHarness {
               linkSettings(options, emptyFolder.path()))
         , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel,
                                  [] { return std::unique_ptr<LocalNotificationsService>(); },
-                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray, options.locale})
+                                 [] { return std::make_unique<NoRunningApplications>(); }, &tray, options.locale,
+                                 TrayTheme{}, options.commandLine, options.userSettingsFile,
+                                 options.createColourScheme})
     {
         api.init();
     }

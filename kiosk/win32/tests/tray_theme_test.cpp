@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,23 @@ TEST(TrayThemeProbe, LightOnlyWhenTheValueIsOne)
         setDword(scratch.path() + L"\\" + personalize, L"SystemUsesLightTheme", value);
         Probe probe(scratch);
         EXPECT_EQ(probe.probe.isTaskbarDark(), dark) << value;
+        EXPECT_TRUE(probe.errors.empty());
+    }
+}
+
+TEST(TrayThemeProbe, AppsFollowAppsUseLightTheme)
+{
+    ScratchKey missing(L"AppsMissing");
+    EXPECT_FALSE(Probe(missing).probe.areAppsDark().has_value());
+    const std::vector<std::pair<std::uint32_t, std::optional<bool>>> cases{{0, true}, {1, false}, {2, std::nullopt}};
+    for (const auto &[value, dark] : cases) {
+        ScratchKey scratch(L"AppsTheme" + std::to_wstring(value));
+        scratch.setSubkeyText(personalize, L"Placeholder", L"");
+        setDword(scratch.path() + L"\\" + personalize, L"AppsUseLightTheme", value);
+        // The taskbar's own value does not count for the apps.
+        setDword(scratch.path() + L"\\" + personalize, L"SystemUsesLightTheme", value == 0 ? 1 : 0);
+        Probe probe(scratch);
+        EXPECT_EQ(probe.probe.areAppsDark(), dark) << value;
         EXPECT_TRUE(probe.errors.empty());
     }
 }

@@ -48,6 +48,13 @@ void DesktopFilesetDetailsScreenState::setServices(ScreenServices *services)
         return;
     }
     m_services = services;
+    if (m_services && m_services->appState()) {
+        // Texts computed here speak the language of the moment.
+        connect(m_services->appState(), &KioskAppState::languageChanged, this, [this] {
+            emit changed();
+            emit actionChanged();
+        });
+    }
     emit servicesChanged();
 }
 

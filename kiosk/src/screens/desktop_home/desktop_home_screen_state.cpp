@@ -347,6 +347,14 @@ QString DesktopHomeScreenState::currentOfflineText() const
         .replace(QStringLiteral("{time}"), time);
 }
 
+void DesktopHomeScreenState::retranslate()
+{
+    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
+    m_list.retranslate();
+    emit filtersChanged();
+    emit connectionChanged();
+}
+
 QString DesktopHomeScreenState::text(const char *english) const
 {
     return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);

@@ -118,6 +118,8 @@ public:
     // dialog keeps its place and the link is dropped. An unreadable link or
     // one to something the catalogue does not hold shows the home screen.
     void openLink(const QString &text);
+    // The translator speaks another language: the texts computed here follow.
+    void retranslate();
     Q_INVOKABLE void openRestartModal();
     Q_INVOKABLE void openVppUserDialog();
     Q_INVOKABLE void openUrl(const QString &url);

@@ -48,6 +48,11 @@ void DesktopInformationScreenState::setServices(ScreenServices *services)
         return;
     }
     m_services = services;
+    if (m_services && m_services->appState()) {
+        // Row labels are computed here in the language of the moment.
+        connect(m_services->appState(), &KioskAppState::languageChanged, this,
+                &DesktopInformationScreenState::changed);
+    }
     emit servicesChanged();
     emit changed();
 }

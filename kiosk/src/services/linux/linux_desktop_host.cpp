@@ -1,5 +1,6 @@
 #include "services/linux/linux_desktop_host.h"
 
+#include "services/linux/portal_colour_scheme.h"
 #include "services/linux/freedesktop_notifications_service.h"
 #include "services/linux/linux_link_handler.h"
 #include "services/linux/x11_running_applications_channel.h"
@@ -32,6 +33,11 @@ std::unique_ptr<RunningApplicationsChannel> LinuxDesktopHost::createRunningAppli
 std::optional<QString> LinuxDesktopHost::displayLanguage()
 {
     return std::nullopt; // the system locale (LANG, LC_MESSAGES) is the display language
+}
+
+std::unique_ptr<SystemColourScheme> LinuxDesktopHost::createColourScheme()
+{
+    return std::make_unique<PortalColourScheme>(QDBusConnection::sessionBus());
 }
 
 TrayTheme LinuxDesktopHost::trayTheme()

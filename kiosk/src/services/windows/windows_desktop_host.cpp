@@ -1,5 +1,6 @@
 #include "services/windows/windows_desktop_host.h"
 
+#include "services/windows/registry_colour_scheme.h"
 #include "services/windows/tray_theme_registry_watch.h"
 #include "services/windows/windows_local_notifications_service.h"
 #include "services/windows/windows_running_applications_channel.h"
@@ -36,6 +37,11 @@ std::optional<QString> WindowsDesktopHost::displayLanguage()
         return std::nullopt;
     }
     return QString::fromStdWString(name);
+}
+
+std::unique_ptr<SystemColourScheme> WindowsDesktopHost::createColourScheme()
+{
+    return std::make_unique<RegistryColourScheme>();
 }
 
 TrayTheme WindowsDesktopHost::trayTheme()

@@ -20,6 +20,7 @@ public:
     std::unique_ptr<RunningApplicationsChannel> createRunningApplications() override;
     std::optional<QString> displayLanguage() override;
     TrayTheme trayTheme() override;
+    std::unique_ptr<SystemColourScheme> createColourScheme() override;
     std::optional<QString> registerLinkHandler(const QString &programPath) override;
 
 private:

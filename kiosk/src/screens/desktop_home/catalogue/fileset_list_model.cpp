@@ -296,3 +296,10 @@ void FilesetListModel::setTranslator(std::function<QString(const char *)> transl
 {
     m_translate = std::move(translate);
 }
+
+void FilesetListModel::retranslate()
+{
+    if (count() > 0) {
+        emit dataChanged(index(0), index(count() - 1), {ProblemTextRole, ActionLabelRole, SplitActionsRole});
+    }
+}

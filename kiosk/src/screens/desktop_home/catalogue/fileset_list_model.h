@@ -59,6 +59,8 @@ public:
     void setConnected(bool connected);
     // Recomputes the text roles after a language change.
     void setTranslator(std::function<QString(const char *)> translate);
+    // The translator speaks another language: every row's texts are due.
+    void retranslate();
 
 signals:
     void countChanged();
