@@ -85,6 +85,10 @@ void CollectLogsButtonState::setServices(ScreenServices *services)
         return;
     }
     m_services = services;
+    if (m_services && m_services->appState()) {
+        // The button's label speaks the language of the moment.
+        connect(m_services->appState(), &KioskAppState::languageChanged, this, &CollectLogsButtonState::statusChanged);
+    }
     emit servicesChanged();
     emit statusChanged();
 }

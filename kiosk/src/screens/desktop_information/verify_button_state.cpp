@@ -16,6 +16,10 @@ void VerifyButtonState::setServices(ScreenServices *services)
         return;
     }
     m_services = services;
+    if (m_services && m_services->appState()) {
+        // The button's label speaks the language of the moment.
+        connect(m_services->appState(), &KioskAppState::languageChanged, this, &VerifyButtonState::statusChanged);
+    }
     emit servicesChanged();
     emit statusChanged();
 }
