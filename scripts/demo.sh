@@ -9,8 +9,9 @@
 # kiosk runs on a private Xvfb display with a private session bus and a small
 # notification service (scripts/demo_notification_server.py), the demo drives
 # the simulator through the catalogue, a lost server connection, a restart,
-# a user notification (its toast clicked), a kiosk link handed to the
-# running kiosk, "Collect logs" on the information page, the daemon's exit and
+# a user notification (its toast clicked), the dark scheme chosen in the
+# user's settings file, German chosen by a later start's --language, a kiosk
+# link handed to the running kiosk, "Collect logs" on the information page, the daemon's exit and
 # a new start that shows the kept catalogue offline; pictures of the screen
 # (and the collected archive's listing) are
 # saved to build/demo-screenshots/, and the script ends.
@@ -36,6 +37,8 @@ export XDG_STATE_HOME="$work/state"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 # "Collect logs" writes to the Desktop: the demo's own.
 mkdir -p "$work/config" "$work/desktop"
+# The user's own choice of scheme and language: none at the start.
+rm -f "$work/config/Zephrin/kiosk-settings.json"
 printf 'XDG_DESKTOP_DIR="%s"\n' "$work/desktop" >"$work/config/user-dirs.dirs"
 
 pids=()
@@ -113,6 +116,16 @@ if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   snap 1b-window-closed 0
   DISPLAY=":$display" build/native/bin/kiosk >>"$work/kiosk-console.log" 2>&1 && echo "demo: a second start handed over and ended"
   snap 1c-window-back 1
+  # The user's settings file chooses the dark scheme: the running kiosk follows.
+  mkdir -p "$XDG_CONFIG_HOME/Zephrin"
+  echo '{"theme": "dark"}' >"$XDG_CONFIG_HOME/Zephrin/kiosk-settings.json"
+  snap 1d-home-dark 2
+  echo '{"theme": "system"}' >"$XDG_CONFIG_HOME/Zephrin/kiosk-settings.json"
+  # A later start with --language hands the language to the running kiosk.
+  DISPLAY=":$display" build/native/bin/kiosk --language de >>"$work/kiosk-console.log" 2>&1 &&
+    echo "demo: a second start handed over --language de"
+  snap 1e-home-german 2
+  DISPLAY=":$display" build/native/bin/kiosk --language en >>"$work/kiosk-console.log" 2>&1
   echo "connected off" >&3
   snap 2-server-not-connected 2
   echo "connected on" >&3
