@@ -141,7 +141,10 @@ private:
     void handleControllerState(const Completion &stateReceived, const MsgWrapper &envelope);
     void updateStatus(const KioskFileset &fileset);
     CachedCatalogue catalogueSnapshot() const;
-    QList<FilesetModel> savedFilesetModels(const CachedCatalogue &saved);
+    // The catalogue on show: the saved one while it is served, else the
+    // live state's.
+    const QList<KioskCategory> &shownCategories() const;
+    QSet<qint64> shownProfileIds() const;
     void handleHttpGetResponse(const HttpGetResponse &response);
     void handleClientStatusResponse(const ClientStatusResponse &response);
     void handleGetUserNotificationsResponse(const GetUserNotificationsResponse &response);

@@ -31,6 +31,31 @@ FilesetInstallationStatusPtr savedStatus(const KioskFileset &fileset)
 
 // --- Catalogue -------------------------------------------------------------
 
+const QList<KioskCategory> &ZpcldServerApi::shownCategories() const
+{
+    static const QList<KioskCategory> none;
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        return saved->categories;
+    }
+    if (m_controllerState && m_controllerState->categoryResponse) {
+        return m_controllerState->categoryResponse->categories;
+    }
+    return none;
+}
+
+QSet<qint64> ZpcldServerApi::shownProfileIds() const
+{
+    QSet<qint64> ids;
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        ids = QSet<qint64>(saved->profileIds.cbegin(), saved->profileIds.cend());
+    } else if (m_controllerState) {
+        for (const ModelProfile &profile : std::as_const(m_controllerState->profiles)) {
+            ids.insert(profile.fsId);
+        }
+    }
+    return ids;
+}
+
 QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr token)
 {
     QPointer<ZpcldServerApi> self(this);
@@ -38,48 +63,30 @@ QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr 
     if (!self) {
         throw ServerApiCancelledException();
     }
-    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
-        co_return savedFilesetModels(*saved);
-    }
-    QSet<qint64> profileIds;
+    const QSet<qint64> profileIds = shownProfileIds();
     QHash<qint64, QString> categoryNames;
-    if (m_controllerState) {
-        for (const ModelProfile &profile : std::as_const(m_controllerState->profiles)) {
-            profileIds.insert(profile.fsId);
-        }
-        if (m_controllerState->categoryResponse) {
-            for (const KioskCategory &category : std::as_const(m_controllerState->categoryResponse->categories)) {
-                categoryNames.insert(category.id, category.name);
-            }
-        }
-    }
-    QList<FilesetModel> models;
-    models.reserve(m_filesetOrder.size());
-    m_icons.beginPass();
-    for (const qint64 id : std::as_const(m_filesetOrder)) {
-        models.append(convert_types::kioskFilesetAndStatusToFilesetModel(m_filesets[id], installationStatus(id),
-                                                                          profileIds, categoryNames, m_icons));
-    }
-    m_icons.endPass();
-    co_return models;
-}
-
-QList<FilesetModel> ZpcldServerApi::savedFilesetModels(const CachedCatalogue &saved)
-{
-    const QSet<qint64> profileIds(saved.profileIds.cbegin(), saved.profileIds.cend());
-    QHash<qint64, QString> categoryNames;
-    for (const KioskCategory &category : saved.categories) {
+    for (const KioskCategory &category : shownCategories()) {
         categoryNames.insert(category.id, category.name);
     }
     QList<FilesetModel> models;
-    models.reserve(saved.filesets.size());
+    const auto append = [&](const KioskFileset &fileset, const FilesetInstallationStatusPtr &status) {
+        models.append(convert_types::kioskFilesetAndStatusToFilesetModel(fileset, status, profileIds, categoryNames,
+                                                                          m_icons));
+    };
     m_icons.beginPass();
-    for (const KioskFileset &fileset : saved.filesets) {
-        models.append(convert_types::kioskFilesetAndStatusToFilesetModel(fileset, savedStatus(fileset), profileIds,
-                                                                          categoryNames, m_icons));
+    if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
+        models.reserve(saved->filesets.size());
+        for (const KioskFileset &fileset : saved->filesets) {
+            append(fileset, savedStatus(fileset));
+        }
+    } else {
+        models.reserve(m_filesetOrder.size());
+        for (const qint64 id : std::as_const(m_filesetOrder)) {
+            append(m_filesets[id], installationStatus(id));
+        }
     }
     m_icons.endPass();
-    return models;
+    co_return models;
 }
 
 QCoro::Task<QList<FilesetCategoryModel>> ZpcldServerApi::getCategories()
@@ -89,15 +96,8 @@ QCoro::Task<QList<FilesetCategoryModel>> ZpcldServerApi::getCategories()
     if (!self) {
         throw ServerApiCancelledException();
     }
-    const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue();
-    QList<KioskCategory> records;
-    if (saved) {
-        records = saved->categories;
-    } else if (m_controllerState && m_controllerState->categoryResponse) {
-        records = m_controllerState->categoryResponse->categories;
-    }
     QList<FilesetCategoryModel> categories;
-    for (const KioskCategory &category : std::as_const(records)) {
+    for (const KioskCategory &category : shownCategories()) {
         categories.append(convert_types::kioskCategoryToCategoryModel(category));
     }
     co_return categories;
