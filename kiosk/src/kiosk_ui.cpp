@@ -169,8 +169,11 @@ void KioskUi::followDisplayPreferences()
 {
     DisplayPreferences *preferences = m_displayPreferences.get();
     KioskApp *app = m_app.get();
-    connect(preferences, &DisplayPreferences::darkChanged, app,
-            [preferences, app] { app->state().theme()->setDark(preferences->dark()); });
+    connect(preferences, &DisplayPreferences::darkChanged, app, [preferences, app] {
+        logger().i(QStringLiteral("Colour scheme changed to ") +
+                   (preferences->dark() ? QStringLiteral("dark") : QStringLiteral("light")));
+        app->state().theme()->setDark(preferences->dark());
+    });
     connect(preferences, &DisplayPreferences::languageChanged, app, [preferences, app] {
         logger().i(QStringLiteral("Language changed to ") + preferences->language());
         app->setLanguage(preferences->language());

@@ -3,8 +3,9 @@
 # the catalogue is shown (the log counts the filesets), a picture is saved,
 # a click on "Install" reaches the daemon as an installation request, a
 # kiosk link given to a second start opens its page in the running kiosk,
-# and a new start while the daemon is away shows the catalogue it kept in
-# %LOCALAPPDATA%\Zephrin.
+# the user's dark app mode turns the running kiosk dark, a later start's
+# --language switches its language, and a new start while the daemon is
+# away shows the catalogue it kept in %LOCALAPPDATA%\Zephrin.
 #   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
 set -uo pipefail
 source "$(dirname "$0")/kiosk_exe_fixture.sh"
@@ -38,6 +39,11 @@ port=$(free_port)
 set_configuration kioskPort REG_DWORD "$port"
 set_configuration debugLevel REG_DWORD 11 # "Showing N of M" is logged at FINE
 start_simulator "$simulator" "$port" "$ZP_SOURCE_DIR/tools/zpcld-sim/scenarios/minimal.json"
+# Light apps, as a Windows user's profile has it (a new Wine prefix has no
+# Personalize key for the kiosk to watch).
+personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
+wine reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null 2>&1 </dev/null ||
+  fail "reg add AppsUseLightTheme"
 
 # Wine's Direct3D cannot compile Qt's shaders: Qt Quick draws in software.
 WINEQT_QUICK_BACKEND=software wine "$kiosk_exe" >"$work/kiosk.out" 2>&1 </dev/null &
@@ -75,6 +81,20 @@ followed() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Following a kiosk link (pa
 wait_for "the running kiosk to follow the link" 30 followed
 sleep 2
 import -window root "${picture%.png}-link.png" && echo "picture: ${picture%.png}-link.png"
+
+# The user's default app mode turns dark: the running kiosk follows.
+wine reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null ||
+  fail "reg add AppsUseLightTheme"
+dark() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Colour scheme changed to dark'; }
+wait_for "the running kiosk to turn dark" 30 dark
+# A later start with --language hands it to the running kiosk.
+timeout 60 wine "$kiosk_exe" --language de >"$work/language.out" 2>&1 </dev/null ||
+  fail "the second start with --language did not end"
+german() { tr -d '\r' <"$work/kiosk.out" | grep -q 'Language changed to de'; }
+wait_for "the running kiosk to speak German" 30 german
+sleep 2
+import -window root "${picture%.png}-dark-de.png" && echo "picture: ${picture%.png}-dark-de.png"
+wine reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null 2>&1 </dev/null
 
 kept() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/Zephrin/catalogue.json >/dev/null 2>&1; }
 wait_for "the catalogue kept under AppData\\Local\\Zephrin" 20 kept
