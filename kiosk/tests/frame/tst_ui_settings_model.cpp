@@ -83,6 +83,12 @@ private slots:
         const UiSettingsModel trays = UiSettingsModel::fromJson(
             json("{\"tray_icon_windows_dark\": \"x.ico\", \"use_color_tray_icon\": true}"));
         QCOMPARE(trays, UiSettingsModel::defaults());
+        // The scheme and language are kept as written; their values are
+        // checked where they are chosen.
+        const UiSettingsModel chosen = UiSettingsModel::fromJson(json("{\"theme\": \"dark\", \"language\": \"xx\"}"));
+        QCOMPARE(chosen.theme, QStringLiteral("dark"));
+        QCOMPARE(chosen.language, QStringLiteral("xx"));
+        QCOMPARE(UiSettingsModel::defaults().theme, QString());
     }
 
     void wrongTypesAreFormatErrors_data()
@@ -91,6 +97,8 @@ private slots:
         QTest::newRow("number name") << "{\"kiosk_app_name\": 3}";
         QTest::newRow("text flag") << "{\"use_color_tray_icon\": \"yes\"}";
         QTest::newRow("list logo") << "{\"logo_image\": []}";
+        QTest::newRow("flag theme") << "{\"theme\": true}";
+        QTest::newRow("number language") << "{\"language\": 1}";
     }
 
     void wrongTypesAreFormatErrors()
