@@ -61,33 +61,30 @@ bool TrayThemeProbe::isTaskbarDark() const
     if (isHighContrastOn()) {
         return isDarkColor(m_windowColor());
     }
-    RegistryKey key;
-    LSTATUS status = key.open(m_root, path(personalizeKey), KEY_READ);
-    std::optional<std::int64_t> light;
-    if (status == ERROR_SUCCESS) {
-        status = key.readInteger(L"SystemUsesLightTheme", light);
-    }
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        logError(systemErrorText(static_cast<unsigned long>(status)));
-    }
-    return !(status == ERROR_SUCCESS && light == 1);
+    return readPersonalizeValue(L"SystemUsesLightTheme") != 1;
 }
 
 std::optional<bool> TrayThemeProbe::areAppsDark() const
 {
+    const std::optional<std::int64_t> light = readPersonalizeValue(L"AppsUseLightTheme");
+    if (light != 0 && light != 1) {
+        return std::nullopt;
+    }
+    return light == 0;
+}
+
+std::optional<std::int64_t> TrayThemeProbe::readPersonalizeValue(const wchar_t *name) const
+{
     RegistryKey key;
     LSTATUS status = key.open(m_root, path(personalizeKey), KEY_READ);
-    std::optional<std::int64_t> light;
+    std::optional<std::int64_t> value;
     if (status == ERROR_SUCCESS) {
-        status = key.readInteger(L"AppsUseLightTheme", light);
+        status = key.readInteger(name, value);
     }
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
         logError(systemErrorText(static_cast<unsigned long>(status)));
     }
-    if (status != ERROR_SUCCESS || !light || (*light != 0 && *light != 1)) {
-        return std::nullopt;
-    }
-    return *light == 0;
+    return status == ERROR_SUCCESS ? value : std::nullopt;
 }
 
 bool TrayThemeProbe::isDarkColor(COLORREF color)

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
 
 private:
     std::wstring path(const wchar_t *key) const;
+    // An integer of ...\Personalize; none when missing or unreadable (logged).
+    std::optional<std::int64_t> readPersonalizeValue(const wchar_t *name) const;
     void logError(const std::wstring &error) const;
 
     HKEY m_root;
