@@ -38,7 +38,7 @@ Rectangle {
         text: bar.appState.appName
         font.family: bar.appState.theme.fontFamily
         font.pixelSize: bar.appState.theme.bodyMedium
-        color: "black"
+        color: bar.appState.theme.onBackground
         elide: Text.ElideRight
         width: parent.width - buttons.width - 24
     }
@@ -49,30 +49,33 @@ Rectangle {
 
         CaptionButton {
             objectName: "captionMinimize"
+            appState: bar.appState
             Accessible.name: qsTranslate("Kiosk", "Minimize")
             tabbable: bar.tabbable
             onClicked: bar.appState.windowManager.minimize()
-            Rectangle { anchors.centerIn: parent; width: 10; height: 1; color: "black" }
+            Rectangle { anchors.centerIn: parent; width: 10; height: 1; color: bar.appState.theme.onBackground }
         }
         CaptionButton {
             objectName: "captionMaximize"
+            appState: bar.appState
             Accessible.name: bar.maximized ? qsTranslate("Kiosk", "Restore") : qsTranslate("Kiosk", "Maximize")
             tabbable: bar.tabbable
             onClicked: bar.appState.windowManager.toggleMaximized()
             Rectangle {
                 visible: !bar.maximized
                 anchors.centerIn: parent; width: 10; height: 10
-                color: "transparent"; border.color: "black"; border.width: 1
+                color: "transparent"; border.color: bar.appState.theme.onBackground; border.width: 1
             }
             Item {
                 visible: bar.maximized
                 anchors.centerIn: parent; width: 10; height: 10
-                Rectangle { x: 2; y: 0; width: 8; height: 8; color: "transparent"; border.color: "black"; border.width: 1 }
-                Rectangle { x: 0; y: 2; width: 8; height: 8; color: bar.color; border.color: "black"; border.width: 1 }
+                Rectangle { x: 2; y: 0; width: 8; height: 8; color: "transparent"; border.color: bar.appState.theme.onBackground; border.width: 1 }
+                Rectangle { x: 0; y: 2; width: 8; height: 8; color: bar.color; border.color: bar.appState.theme.onBackground; border.width: 1 }
             }
         }
         CaptionButton {
             objectName: "captionClose"
+            appState: bar.appState
             Accessible.name: qsTranslate("Kiosk", "Close")
             tabbable: bar.tabbable
             hoverColor: "#E81123"
@@ -81,7 +84,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 16; height: 16
                 sourceSize: Qt.size(16, 16)
-                source: "image://icon/close?color=" + encodeURIComponent(parent.hovered ? "#FFFFFF" : "#000000")
+                source: "image://icon/close?color=" + encodeURIComponent(parent.hovered ? "#FFFFFF" : bar.appState.theme.onBackground)
             }
         }
     }

@@ -6,8 +6,9 @@ import Kiosk
 Rectangle {
     id: button
 
+    required property KioskAppState appState
     signal clicked()
-    property color hoverColor: "#E5E5E5"
+    property color hoverColor: appState.theme.divider
     property bool tabbable: true
     readonly property bool hovered: hover.hovered
 
@@ -29,7 +30,7 @@ Rectangle {
         anchors { fill: parent; margins: 2 }
         color: "transparent"
         border.width: 2
-        border.color: "#0f62fe"
+        border.color: button.appState.theme.focusRing
         visible: button.activeFocus
     }
 }

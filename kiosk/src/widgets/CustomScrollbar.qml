@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kiosk
 
 // The kiosk's scrollbar: 8 thick, round thumb, fading out 600 ms after the
 // last activity. Reports its dragging, hovering and scrolling: true at
@@ -7,7 +8,9 @@ import QtQuick.Controls
 ScrollBar {
     id: bar
 
-    property color thumbColor: "#161616"
+    // The thumb is the text colour, faint until hovered or dragged.
+    property KioskAppState appState: null
+    property color thumbColor: appState ? appState.theme.onBackground : palette.windowText
     // What the scrolled view reports: it is moving in this bar's direction.
     property bool scrolling: active && !pressed && !hovered
     property int reportDelay: 600

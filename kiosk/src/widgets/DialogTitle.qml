@@ -10,7 +10,7 @@ Item {
     required property KioskAppState appState
     property string title
     property string icon
-    property color iconColor: appState.theme.primary
+    property color iconColor: appState.theme.primaryText
     property bool closable: false
     property var closeAction: null
 

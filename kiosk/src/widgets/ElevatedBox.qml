@@ -24,7 +24,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: box.appState ? box.appState.theme.surface : "white"
+        color: box.appState ? box.appState.theme.surface : box.palette.base
     }
     Item {
         id: inner

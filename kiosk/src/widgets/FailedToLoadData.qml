@@ -21,7 +21,7 @@ Column {
         textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTranslate("Kiosk", "Failed to load data")
-        color: "black"
+        color: root.appState.theme.onBackground
         font.family: root.appState.theme.fontFamily
         font.pixelSize: 20
         font.weight: 600
@@ -33,6 +33,7 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         text: qsTranslate("Kiosk", "Connection to the server failed.") + "\n"
               + qsTranslate("Kiosk", "Please check your internet connection or contact your admin.")
+        color: root.appState.theme.onBackground
         font.family: root.appState.theme.fontFamily
         font.pixelSize: root.appState.theme.bodyMedium
     }

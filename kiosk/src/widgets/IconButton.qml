@@ -28,9 +28,12 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 4
-        color: button.hovered ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+        // A faint veil of the text colour: darker on a light page, lighter
+        // on a dark one.
+        readonly property color veil: button.appState.theme.onBackground
+        color: button.hovered ? Qt.rgba(veil.r, veil.g, veil.b, 0.06) : "transparent"
         border.width: button.visualFocus ? 2 : 0
-        border.color: button.appState.theme.primary
+        border.color: button.appState.theme.primaryText
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     TooltipWrapper {

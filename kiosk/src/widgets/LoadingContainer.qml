@@ -1,7 +1,10 @@
 import QtQuick
+import Kiosk
 
-// A white rounded placeholder of a given size.
+// A rounded placeholder of a given size, in the surface colour.
 Rectangle {
+    required property KioskAppState appState
+
     radius: 4
-    color: "white"
+    color: appState.theme.surface
 }

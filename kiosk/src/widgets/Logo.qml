@@ -48,7 +48,7 @@ Item {
         elide: Text.ElideRight
         text: logo.appState.appName
         textFormat: Text.PlainText
-        color: "#161616"
+        color: logo.appState.theme.onBackground
         font.family: logo.appState.theme.fontFamily
         font.pixelSize: 18
         font.weight: 600

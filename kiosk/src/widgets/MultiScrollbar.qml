@@ -6,12 +6,13 @@ import Kiosk
 // placed inside), under two kiosk scrollbars. The child attaches them:
 //   ScrollBar.vertical: scroller.verticalBar
 //   ScrollBar.horizontal: scroller.horizontalBar
-// White track strips, 12 wide along the right edge and 12 high along the
-// bottom, show behind a scrollbar while it is dragged, hovered or
-// scrolling, fading over 300 ms.
+// Track strips a shade lighter than the page, 12 wide along the right edge
+// and 12 high along the bottom, show behind a scrollbar while it is dragged,
+// hovered or scrolling, fading over 300 ms.
 Item {
     id: root
 
+    property KioskAppState appState: null
     default property alias content: body.data
     readonly property alias verticalBar: vertical
     readonly property alias horizontalBar: horizontal
@@ -21,6 +22,8 @@ Item {
     property int fadeDuration: 300
     // What the bars scroll, for screen readers.
     property string scrolledName
+    readonly property color trackColor: !appState ? palette.base
+                                        : appState.theme.dark ? appState.theme.surface : "white"
 
     MultiScrollbarState { id: states }
 
@@ -33,7 +36,7 @@ Item {
         objectName: "verticalScrollTrack"
         anchors { top: parent.top; right: parent.right; bottom: parent.bottom }
         width: 12
-        color: "white"
+        color: root.trackColor
         opacity: states.verticalActive ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.fadeDuration } }
     }
@@ -41,7 +44,7 @@ Item {
         objectName: "horizontalScrollTrack"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 12
-        color: "white"
+        color: root.trackColor
         opacity: states.horizontalActive ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: root.fadeDuration } }
     }
@@ -49,6 +52,7 @@ Item {
     CustomScrollbar {
         id: vertical
         objectName: "verticalScrollbar"
+        appState: root.appState
         orientation: Qt.Vertical
         scrolledName: root.scrolledName
         anchors { top: parent.top; right: parent.right; bottom: horizontal.visible ? horizontal.top : parent.bottom }
@@ -62,6 +66,7 @@ Item {
     CustomScrollbar {
         id: horizontal
         objectName: "horizontalScrollbar"
+        appState: root.appState
         orientation: Qt.Horizontal
         scrolledName: root.scrolledName
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }

@@ -36,6 +36,7 @@ Rectangle {
             textFormat: Text.PlainText
             width: row.width - 24
             wrapMode: Text.WordWrap
+            color: banner.appState.theme.onBackground
             font.family: banner.appState.theme.fontFamily
             font.pixelSize: banner.appState.theme.bodyMedium
             text: banner.offlineText !== "" ? banner.offlineText

@@ -33,6 +33,7 @@ Item {
         elide: Text.ElideRight
         wrapMode: root.maximumLines > 1 ? Text.Wrap : Text.NoWrap
         maximumLineCount: root.maximumLines
+        color: root.appState.theme.onBackground
         font.family: root.appState.theme.fontFamily
         font.pixelSize: root.appState.theme.bodyMedium
     }

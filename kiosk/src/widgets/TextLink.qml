@@ -10,7 +10,8 @@ AbstractButton {
     required property KioskAppState appState
     property string iconName
     property int iconSize: 20
-    property color color: appState.theme.primary
+    // The primary colour, made readable on the page.
+    property color color: appState.theme.primaryText
     // How far inside the link's edges the focus ring runs: a link flush
     // with the window's edge keeps its ring in view.
     property int focusRingInset: 0
@@ -43,7 +44,7 @@ AbstractButton {
         }
     }
     background: Item {
-        FocusRing { shown: link.visualFocus; radius: 4; anchors.margins: link.focusRingInset - 3 }
+        FocusRing { appState: link.appState; shown: link.visualFocus; radius: 4; anchors.margins: link.focusRingInset - 3 }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

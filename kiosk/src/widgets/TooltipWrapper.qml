@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kiosk
 
-// A tooltip above its parent: dark background, corners of 4, small white text.
+// A tooltip above its parent: dark background, corners of 4, small light text.
 ToolTip {
     id: tip
 
@@ -17,7 +17,7 @@ ToolTip {
     contentItem: Text {
         textFormat: Text.PlainText
         text: tip.text
-        color: "white"
+        color: tip.appState.theme.contrastingText(tip.appState.theme.customColors.tooltipBackground)
         wrapMode: Text.WordWrap
         font.family: tip.appState.theme.fontFamily
         font.pixelSize: tip.appState.theme.bodySmall

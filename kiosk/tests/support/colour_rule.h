@@ -51,11 +51,13 @@ inline double requiredRatio(const QQuickItem *item)
     return large ? 3.0 : 4.5;
 }
 
-// The text's area in the picture: the item's own rectangle, narrowed to the
-// drawn text when the item reports it.
+// The text's area in the picture: the item's own rectangle inside its
+// padding, narrowed to the drawn text when the item reports it.
 inline QRect textArea(QQuickItem *item, const QImage &picture)
 {
+    const auto padding = [item](const char *side) { return item->property(side).toDouble(); };
     QRectF local(0, 0, item->width(), item->height());
+    local.adjust(padding("leftPadding"), padding("topPadding"), -padding("rightPadding"), -padding("bottomPadding"));
     const double contentWidth = item->property("contentWidth").toDouble();
     const double contentHeight = item->property("contentHeight").toDouble();
     if (contentWidth > 0 && contentWidth < local.width()) {

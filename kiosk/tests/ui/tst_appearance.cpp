@@ -298,6 +298,7 @@ private slots:
             return;
         }
         demo.open(QStringLiteral("zephrin-kiosk://device-info"), "desktopInformationScreen");
+        QTRY_VERIFY(shownTexts(demo.kiosk->window()).size() > 10); // the device's rows
         checkColours(*demo.kiosk, QStringLiteral("appearance-information-") + scheme);
     }
 };

@@ -13,7 +13,7 @@ Rectangle {
     property int crossFadeDuration: 100
 
     objectName: "desktopFilesetDetailsScreen"
-    color: appState ? appState.theme.background : "white"
+    color: appState ? appState.theme.background : palette.window
 
     DesktopFilesetDetailsScreenState {
         id: screenState
@@ -83,7 +83,7 @@ Rectangle {
         contentHeight: details.implicitHeight + 16 + 24
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: CustomScrollbar {}
+        ScrollBar.vertical: CustomScrollbar { appState: screen.appState }
 
         FilesetDetails {
             id: details

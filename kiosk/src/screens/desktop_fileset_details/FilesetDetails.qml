@@ -19,7 +19,7 @@ Column {
         Rectangle {
             width: 128; height: 128
             radius: 8
-            color: "white"
+            color: body.appState.theme.surface
             border.color: body.appState.theme.customColors.neutralBorder
             Image {
                 id: placeholderIcon
@@ -49,6 +49,7 @@ Column {
                 textFormat: Text.PlainText
                 width: parent.width
                 text: body.pageState.title
+                color: body.appState.theme.onBackground
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: body.appState.theme.fontFamily
@@ -61,6 +62,7 @@ Column {
                 visible: text !== ""
                 width: parent.width
                 text: body.pageState.publisher
+                color: body.appState.theme.onBackground
                 elide: Text.ElideRight
                 font.family: body.appState.theme.fontFamily
                 font.pixelSize: body.appState.theme.bodyLarge
@@ -83,13 +85,14 @@ Column {
                         width: 24; height: 24
                         sourceSize: Qt.size(24, 24)
                         source: body.pageState.rebootIcon === "" ? ""
-                              : "image://icon/" + body.pageState.rebootIcon + "?color=" + encodeURIComponent(body.appState.theme.primary)
+                              : "image://icon/" + body.pageState.rebootIcon + "?color=" + encodeURIComponent(body.appState.theme.primaryText)
                     }
                     Text {
                         objectName: "rebootText"
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: body.pageState.rebootText
+                        color: body.appState.theme.onBackground
                         font.family: body.appState.theme.fontFamily
                         font.pixelSize: body.appState.theme.bodyMedium
                         font.weight: Font.Light
@@ -108,6 +111,7 @@ Column {
         Text {
             textFormat: Text.PlainText
             text: qsTranslate("Kiosk", "Status")
+            color: body.appState.theme.onBackground
             font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.bodyLarge
             font.bold: true
@@ -137,6 +141,7 @@ Column {
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Description")
+            color: body.appState.theme.onBackground
             font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.titleMedium
             font.bold: true
@@ -152,6 +157,8 @@ Column {
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: body.pageState.crossFadeDuration } }
                 text: body.pageState.fullDescription
+                color: body.appState.theme.onBackground
+                linkColor: body.appState.theme.primaryText
                 textFormat: body.pageState.descriptionIsHtml ? Text.RichText : Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: body.appState.theme.fontFamily
@@ -166,6 +173,8 @@ Column {
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: body.pageState.crossFadeDuration } }
                 text: body.pageState.foldedDescription
+                color: body.appState.theme.onBackground
+                linkColor: body.appState.theme.primaryText
                 textFormat: body.pageState.descriptionIsHtml ? Text.RichText : Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: body.pageState.descriptionIsHtml ? 100000 : 6
@@ -202,6 +211,7 @@ Column {
             topPadding: 32
             bottomPadding: 16
             text: qsTranslate("Kiosk", "Information")
+            color: body.appState.theme.onBackground
             font.family: body.appState.theme.fontFamily
             font.pixelSize: body.appState.theme.titleMedium
             font.bold: true
@@ -216,7 +226,7 @@ Column {
                     width: Math.min(175, (body.width - 32) / 3)
                     height: infoColumn.implicitHeight + 16
                     radius: 8
-                    color: "white"
+                    color: body.appState.theme.surface
                     border.color: body.appState.theme.customColors.neutralBorder
                     Column {
                         id: infoColumn
@@ -225,11 +235,12 @@ Column {
                         Image {
                             width: 24; height: 24
                             sourceSize: Qt.size(24, 24)
-                            source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(body.appState.theme.primary)
+                            source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(body.appState.theme.primaryText)
                         }
                         Text {
                             textFormat: Text.PlainText
                             text: modelData.label
+                            color: body.appState.theme.onBackground
                             font.family: body.appState.theme.fontFamily
                             font.pixelSize: body.appState.theme.bodyMedium
                             font.bold: true
@@ -239,6 +250,7 @@ Column {
                             textFormat: Text.PlainText
                             width: parent.width
                             text: modelData.value
+                            color: body.appState.theme.onBackground
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.family: body.appState.theme.fontFamily

@@ -10,17 +10,20 @@ Rectangle {
     property string icon
     property string text
 
-    readonly property color foreground: kind === "problem" ? appState.theme.error
-                                      : kind === "dependency" ? appState.theme.secondary
-                                      : kind === "installed" ? appState.theme.customColors.success
-                                      : appState.theme.primary
+    // The kind's colour, made readable on the badge.
+    readonly property color foreground: appState.theme.readableOn(
+        kind === "problem" ? appState.theme.error
+        : kind === "dependency" ? appState.theme.secondary
+        : kind === "installed" ? appState.theme.customColors.success
+        : appState.theme.primary,
+        color)
     objectName: "statusBadge-" + kind
     implicitWidth: row.implicitWidth + 24
     implicitHeight: 32
     radius: 16
     color: kind === "problem" ? appState.theme.customColors.errorBackground
          : kind === "installed" ? appState.theme.customColors.successBackground
-         : kind === "dependency" ? "white"
+         : kind === "dependency" ? appState.theme.surface
          : appState.theme.customColors.neutralBackground
     border.color: kind === "dependency" ? appState.theme.customColors.neutralBorder : "transparent"
 

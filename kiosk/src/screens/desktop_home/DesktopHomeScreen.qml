@@ -46,7 +46,7 @@ Rectangle {
             orientation: Qt.Horizontal
             handle: Rectangle {
                 implicitWidth: 2
-                color: SplitHandle.pressed || SplitHandle.hovered ? home.appState.theme.primary : "#c6c6c6"
+                color: SplitHandle.pressed || SplitHandle.hovered ? home.appState.theme.primary : home.appState.theme.outline
             }
 
             DesktopHomeSidebar {

@@ -19,6 +19,7 @@ Item {
     MultiScrollbar {
         id: scroller
         objectName: "categoriesScroller"
+        appState: sidebar.appState
         scrolledName: qsTranslate("Kiosk", "Categories")
         anchors { left: parent.left; right: parent.right; top: parent.top; bottom: entries.top }
         visible: !sidebar.state.loading

@@ -28,6 +28,7 @@ Item {
             Text {
                 textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Items:")
+                color: bar.appState.theme.onBackground
                 font.family: bar.appState.theme.fontFamily
                 font.pixelSize: bar.appState.theme.bodyMedium
             }
@@ -35,7 +36,7 @@ Item {
                 objectName: "itemCount"
                 textFormat: Text.PlainText
                 text: bar.state.loading ? "-" : bar.state.itemCount
-                color: bar.appState.theme.primary
+                color: bar.appState.theme.primaryText
                 font.bold: true
                 font.family: bar.appState.theme.fontFamily
                 font.pixelSize: bar.appState.theme.bodyMedium
@@ -80,6 +81,6 @@ Item {
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 2
-        color: "#e0e0e0"
+        color: bar.appState.theme.divider
     }
 }

@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: 36
     radius: 8
     color: appState.theme.surface
-    border.color: input.activeFocus ? appState.theme.primary : "#c6c6c6"
+    border.color: input.activeFocus ? appState.theme.primaryText : appState.theme.outline
 
     Image {
         id: searchIcon
@@ -32,6 +32,10 @@ Rectangle {
         text: root.state.searchText
         background: null
         verticalAlignment: TextInput.AlignVCenter
+        color: root.appState.theme.onBackground
+        placeholderTextColor: root.appState.theme.secondaryText
+        selectionColor: root.appState.theme.primary
+        selectedTextColor: root.appState.theme.onPrimary
         font.family: root.appState.theme.fontFamily
         font.pixelSize: root.appState.theme.bodyMedium
         Accessible.name: qsTranslate("Kiosk", "Search")

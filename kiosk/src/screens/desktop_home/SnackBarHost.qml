@@ -26,9 +26,9 @@ Rectangle {
         textFormat: Text.PlainText
         anchors { left: parent.left; leftMargin: 8 + 8; right: close.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
         text: bar.snackBars.text
-        color: "white"
+        color: bar.appState.theme.contrastingText(bar.color)
         wrapMode: Text.WordWrap
-        font.family: "IBMPlexSans"
+        font.family: bar.appState.theme.fontFamily
         font.pixelSize: bar.appState.theme.bodyMedium
     }
     IconButton {
@@ -37,7 +37,7 @@ Rectangle {
         appState: bar.appState
         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
         iconName: "close"
-        iconColor: "white"
+        iconColor: bar.appState.theme.contrastingText(bar.color)
         size: 20
         accessibleName: qsTranslate("Kiosk", "Close")
         onClicked: bar.snackBars.close()

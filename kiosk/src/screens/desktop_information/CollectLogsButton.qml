@@ -39,14 +39,14 @@ AbstractButton {
         font.family: button.appState.theme.fontFamily
         font.pixelSize: button.appState.theme.bodyMedium
         font.bold: true
-        color: button.enabled ? button.appState.theme.primary : button.appState.theme.disabledButtonText
+        color: button.enabled ? button.appState.theme.primaryText : button.appState.theme.disabledButtonText
     }
     background: Rectangle {
         radius: button.appState.theme.buttonRadius
         color: "transparent"
         border.width: 1
         border.color: button.enabled ? button.appState.theme.primary : button.appState.theme.disabledButton
-        FocusRing { shown: button.visualFocus }
+        FocusRing { appState: button.appState; shown: button.visualFocus }
     }
     HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

@@ -21,6 +21,7 @@ DesktopInformationTable {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: qsTranslate("Kiosk", "No company information available")
+        color: box.appState.theme.onBackground
         font.family: box.appState.theme.fontFamily
         font.pixelSize: box.appState.theme.bodyMedium
     }
@@ -38,6 +39,7 @@ DesktopInformationTable {
                 objectName: "organizationName"
                 width: parent.width
                 text: box.pageState.organizationName + box.pageState.organizationShortName
+                color: box.appState.theme.onBackground
                 elide: Text.ElideRight
                 font.family: box.appState.theme.fontFamily
                 font.pixelSize: box.appState.theme.bodyMedium
@@ -47,6 +49,7 @@ DesktopInformationTable {
                 textFormat: Text.PlainText
                 width: parent.width
                 text: box.pageState.organizationAddress
+                color: box.appState.theme.onBackground
                 wrapMode: Text.Wrap
                 maximumLineCount: 6
                 elide: Text.ElideRight

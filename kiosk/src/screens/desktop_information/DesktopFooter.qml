@@ -20,6 +20,7 @@ Rectangle {
         anchors { left: parent.left; right: link.left; verticalCenter: parent.verticalCenter; margins: 16 }
         wrapMode: Text.Wrap
         text: qsTranslate("Kiosk", "This application has the potential to report information to the enrollment server. These settings are controlled by your local administrator.")
+        color: footer.appState.theme.onBackground
         font.family: footer.appState.theme.fontFamily
         font.pixelSize: footer.appState.theme.bodySmall
     }

@@ -13,7 +13,7 @@ Rectangle {
     property int refreshInterval: 2000
 
     objectName: "desktopInformationScreen"
-    color: appState ? appState.theme.background : "white"
+    color: appState ? appState.theme.background : palette.window
 
     DesktopInformationScreenState {
         id: screenState
@@ -66,7 +66,7 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.WrapAnywhere
         text: collectLogs.collectState.resultText
-        color: collectLogs.collectState.failed ? screen.appState.theme.error : "black"
+        color: collectLogs.collectState.failed ? screen.appState.theme.error : screen.appState.theme.onBackground
         font.family: screen.appState.theme.fontFamily
         font.pixelSize: screen.appState.theme.bodyMedium
         Accessible.role: Accessible.StaticText
@@ -98,7 +98,7 @@ Rectangle {
         contentHeight: content.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: CustomScrollbar {}
+        ScrollBar.vertical: CustomScrollbar { appState: screen.appState }
 
         BusyIndicator {
             objectName: "informationSpinner"
@@ -166,6 +166,7 @@ Rectangle {
                                 required property string modelData
                                 textFormat: Text.PlainText
                                 text: modelData
+                                color: screen.appState.theme.onBackground
                                 font.family: screen.appState.theme.fontFamily
                                 font.pixelSize: screen.appState.theme.bodyMedium
                             }
@@ -176,6 +177,7 @@ Rectangle {
                             width: parent.width - 32
                             horizontalAlignment: Text.AlignHCenter
                             text: qsTranslate("Kiosk", "Boosters are not configured for this client")
+                            color: screen.appState.theme.onBackground
                             font.family: screen.appState.theme.fontFamily
                             font.pixelSize: screen.appState.theme.bodyMedium
                         }
@@ -198,6 +200,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     text: qsTranslate("Kiosk", "App Version: ") + screenState.appVersion + "    "
                           + qsTranslate("Kiosk", "Build Number: ") + screenState.buildNumber
+                    color: screen.appState.theme.onBackground
                     font.family: screen.appState.theme.fontFamily
                     font.pixelSize: screen.appState.theme.bodySmall
                     font.weight: Font.Light
@@ -206,6 +209,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     anchors.right: parent.right
                     text: "© " + new Date().getFullYear() + " Zephrin"
+                    color: screen.appState.theme.onBackground
                     font.family: screen.appState.theme.fontFamily
                     font.pixelSize: screen.appState.theme.bodySmall
                     font.weight: Font.Light

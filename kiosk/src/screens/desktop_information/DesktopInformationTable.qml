@@ -29,12 +29,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
                 sourceSize: Qt.size(24, 24)
-                source: "image://icon/" + table.icon + "?color=" + encodeURIComponent(table.appState.theme.primary)
+                source: "image://icon/" + table.icon + "?color=" + encodeURIComponent(table.appState.theme.primaryText)
             }
             Text {
                 textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: table.title
+                color: table.appState.theme.onBackground
                 font.family: table.appState.theme.fontFamily
                 font.pixelSize: table.appState.theme.titleMedium
                 font.bold: true
@@ -80,6 +81,7 @@ Rectangle {
                                 // interface name follows it.
                                 width: parent.hasSecondary ? Math.min(implicitWidth, parent.width * 0.6) : parent.width
                                 text: rowItem.modelData.values[index]
+                                color: table.appState.theme.onBackground
                                 elide: Text.ElideRight
                                 font.family: table.appState.theme.fontFamily
                                 font.pixelSize: table.appState.theme.bodyMedium

@@ -43,7 +43,7 @@ AbstractButton {
     background: Rectangle {
         radius: button.appState.theme.buttonRadius
         color: verifyState.enabled ? button.appState.theme.primary : button.appState.theme.disabledButton
-        FocusRing { shown: button.visualFocus }
+        FocusRing { appState: button.appState; shown: button.visualFocus }
     }
     HoverHandler { cursorShape: verifyState.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

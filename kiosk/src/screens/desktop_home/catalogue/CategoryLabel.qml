@@ -8,7 +8,7 @@ Row {
     required property KioskAppState appState
     property string name
     property string iconData
-    property color color: appState.theme.primary
+    property color color: appState.theme.primaryText
     // Longer names are cut with an ellipsis; hovering shows them whole.
     property real maximumNameWidth: 160
 

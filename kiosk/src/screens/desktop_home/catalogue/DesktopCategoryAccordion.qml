@@ -38,11 +38,15 @@ Rectangle {
     Keys.onRightPressed: if (hasChildren && !expanded) categoryModel.toggle(index)
     Keys.onLeftPressed: if (hasChildren && expanded) categoryModel.toggle(index)
 
+    // The primary colour for the caret and a selected name, made readable
+    // on the row as drawn (its tint over the page).
+    readonly property color accent: appState.theme.readableOn(appState.theme.primary, Qt.tint(appState.theme.background, color))
+
     Rectangle {
         anchors.fill: parent
         color: "transparent"
         border.width: 2
-        border.color: "#0f62fe"
+        border.color: row.appState.theme.focusRing
         visible: row.activeFocus
     }
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
@@ -64,7 +68,7 @@ Rectangle {
                 width: 16; height: 16
                 sourceSize: Qt.size(16, 16)
                 source: "image://icon/" + (row.expanded ? "caret--down" : "caret--right") + "?color="
-                        + encodeURIComponent(row.appState.theme.primary)
+                        + encodeURIComponent(row.accent)
                 Accessible.role: Accessible.Button
                 Accessible.name: row.expanded ? qsTranslate("Kiosk", "Collapse") : qsTranslate("Kiosk", "Expand")
                 Accessible.checkable: true
@@ -81,7 +85,7 @@ Rectangle {
             appState: row.appState
             name: row.name
             iconData: row.iconData
-            color: row.selected ? row.appState.theme.primary : "#161616"
+            color: row.selected ? row.accent : row.appState.theme.onBackground
         }
     }
 }

@@ -9,8 +9,8 @@ AbstractButton {
 
     required property KioskAppState appState
     property string iconName
-    property color iconColor: "white"
-    property color textColor: "white"
+    property color iconColor: appState.theme.onPrimary
+    property color textColor: appState.theme.onPrimary
     property color backgroundColor: appState.theme.primary
     property color borderColor: "transparent"
     property bool compact: false
@@ -64,11 +64,13 @@ AbstractButton {
         border.width: 1
         border.color: button.available ? button.borderColor : button.appState.theme.secondary
         Rectangle {
+            // A veil of the text colour: darker on a light page, lighter on a dark one.
+            readonly property color veil: button.appState.theme.onBackground
             anchors.fill: parent
             radius: 8
-            color: button.down ? Qt.rgba(0, 0, 0, 0.12) : button.hovered && button.enabled ? Qt.rgba(0, 0, 0, 0.06) : "transparent"
+            color: button.down ? Qt.rgba(veil.r, veil.g, veil.b, 0.12) : button.hovered && button.enabled ? Qt.rgba(veil.r, veil.g, veil.b, 0.06) : "transparent"
         }
-        FocusRing { shown: button.visualFocus }
+        FocusRing { appState: button.appState; shown: button.visualFocus }
     }
     HoverHandler { cursorShape: button.available ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

@@ -20,6 +20,8 @@ Item {
     readonly property bool pressable: actionKind === "install" || actionKind === "uninstall"
     // Nothing can be done with the catalogue shown while the daemon is away.
     readonly property bool usable: pressable && actionEnabled && !state.readOnly
+    // The primary colour as text on an outlined (surface) button.
+    readonly property color outlinedText: appState.theme.readableOn(appState.theme.primary, appState.theme.surface)
     readonly property string buttonIcon: actionKind === "install" ? "download"
                                        : actionKind === "uninstall" && splitActions.length === 0 ? "trash-can" : ""
 
@@ -52,6 +54,7 @@ Item {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: area.actionLabel
+            color: area.appState.theme.onBackground
             font.family: area.appState.theme.fontFamily
             font.pixelSize: area.appState.theme.bodyMedium
         }
@@ -66,8 +69,8 @@ Item {
         available: area.usable
         tabbable: area.tabbable
         backgroundColor: area.actionKind === "install" ? area.appState.theme.primary : area.appState.theme.surface
-        textColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary
-        iconColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.appState.theme.primary
+        textColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.outlinedText
+        iconColor: area.actionKind === "install" ? area.appState.theme.onPrimary : area.outlinedText
         borderColor: area.actionKind === "install" ? area.appState.theme.primary : area.appState.theme.primary
         onClicked: area.press()
     }

@@ -29,12 +29,16 @@ Rectangle {
     // Whether Tab reaches this card and its buttons.
     property bool tabbable: true
     readonly property color secondary: appState.theme.secondary
+    readonly property color secondaryText: appState.theme.secondaryText
 
     objectName: "filesetCard_" + revisionId
     radius: 8
     border.width: 1
-    border.color: emphasised ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, 0.2) : "#c6c6c6"
-    color: hover.hovered ? "#f2f4f8" : "transparent"
+    // An emphasised card's frame is a tint of the primary colour, stronger
+    // on a dark page so that it stands out as much as on a light one.
+    border.color: emphasised ? Qt.rgba(appState.theme.primary.r, appState.theme.primary.g, appState.theme.primary.b, appState.theme.dark ? 0.6 : 0.2)
+                             : appState.theme.outline
+    color: hover.hovered ? appState.theme.hover : "transparent"
     // Qt refuses to take an item out of the Tab order while it has the focus.
     activeFocusOnTab: tabbable || activeFocus
     Accessible.role: Accessible.Button
@@ -50,7 +54,7 @@ Rectangle {
         onClicked: card.state.openDetails(card.revisionId)
     }
 
-    FocusRing { shown: card.activeFocus }
+    FocusRing { appState: card.appState; shown: card.activeFocus }
 
     Item {
         id: firstRow
@@ -71,6 +75,7 @@ Rectangle {
                 width: parent.width
                 text: card.title
                 elide: Text.ElideRight
+                color: card.appState.theme.onBackground
                 font.family: card.appState.theme.fontFamily
                 font.pixelSize: card.appState.theme.bodyLarge
                 font.weight: 600
@@ -81,7 +86,7 @@ Rectangle {
                 width: parent.width
                 text: card.categoryName
                 elide: Text.ElideRight
-                color: card.secondary
+                color: card.secondaryText
                 font.family: card.appState.theme.fontFamily
                 font.pixelSize: card.appState.theme.bodySmall
             }
@@ -103,7 +108,7 @@ Rectangle {
                 visible: card.updateHint
                 appState: card.appState
                 icon: "update-now"
-                iconColor: card.appState.theme.primary
+                iconColor: card.appState.theme.primaryText
                 accessibleName: "information"
                 toolTipText: qsTranslate("Kiosk", "Update available")
             }
@@ -144,7 +149,7 @@ Rectangle {
             elide: Text.ElideRight
             text: card.plainDescription === undefined || card.plainDescription === null
                   ? qsTranslate("Kiosk", "No Description") : card.plainDescription
-            color: card.plainDescription === undefined || card.plainDescription === null ? card.secondary : "#161616"
+            color: card.plainDescription === undefined || card.plainDescription === null ? card.secondaryText : card.appState.theme.onBackground
             font.family: card.appState.theme.fontFamily
             font.pixelSize: card.appState.theme.bodyMedium
         }

@@ -38,6 +38,7 @@ Item {
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Kiosk", "No search results found")
+            color: list.appState.theme.onBackground
             font.bold: true
             font.family: list.appState.theme.fontFamily
             font.pixelSize: list.appState.theme.bodyLarge
@@ -47,6 +48,7 @@ Item {
             textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTranslate("Kiosk", "There are no items that match your search")
+            color: list.appState.theme.onBackground
             font.family: list.appState.theme.fontFamily
             font.pixelSize: list.appState.theme.bodySmall
         }
@@ -143,6 +145,6 @@ Item {
                     focused.cardItem.forceActiveFocus(Qt.TabFocusReason)
             }
         }
-        ScrollBar.vertical: CustomScrollbar { scrolledName: qsTranslate("Kiosk", "Items") }
+        ScrollBar.vertical: CustomScrollbar { appState: list.appState; scrolledName: qsTranslate("Kiosk", "Items") }
     }
 }

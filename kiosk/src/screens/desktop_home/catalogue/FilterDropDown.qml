@@ -47,11 +47,13 @@ ComboBox {
                 visible: entry.modelData.icon !== undefined && entry.modelData.icon !== ""
                 width: 24; height: 24
                 sourceSize: Qt.size(24, 24)
-                source: visible ? "image://icon/" + entry.modelData.icon + "?color=" + encodeURIComponent(box.appState.theme.secondary) : ""
+                source: visible ? "image://icon/" + entry.modelData.icon + "?color="
+                                  + encodeURIComponent(entry.highlighted ? box.appState.theme.onPrimary : box.appState.theme.secondary) : ""
             }
             Text {
                 textFormat: Text.PlainText
                 text: entry.modelData.label
+                color: entry.highlighted ? box.appState.theme.onPrimary : box.appState.theme.onBackground
                 anchors.verticalCenter: parent.verticalCenter
                 font.family: box.appState.theme.fontFamily
                 font.pixelSize: box.appState.theme.bodyMedium
@@ -72,6 +74,7 @@ ComboBox {
         Text {
             textFormat: Text.PlainText
             text: box.displayText
+            color: box.appState.theme.onBackground
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             width: box.width - 64
@@ -79,9 +82,22 @@ ComboBox {
             font.pixelSize: box.appState.theme.bodyMedium
         }
     }
+    // The open list: the surface colour, framed like the field.
+    popup.background: Rectangle {
+        color: box.appState.theme.surface
+        border.color: box.appState.theme.outline
+        Rectangle {
+            z: -1
+            x: 1; y: 1
+            width: parent.width
+            height: parent.height
+            color: "#000000"
+            opacity: 0.2
+        }
+    }
     background: Rectangle {
         radius: 8
         color: box.appState.theme.surface
-        border.color: box.visualFocus ? box.appState.theme.primary : "#c6c6c6"
+        border.color: box.visualFocus ? box.appState.theme.primaryText : box.appState.theme.outline
     }
 }

@@ -27,8 +27,8 @@ AbstractButton {
              : entry.hovered ? Qt.rgba(entry.appState.theme.primary.r, entry.appState.theme.primary.g, entry.appState.theme.primary.b, 0.04)
              : "transparent"
         border.width: entry.visualFocus ? 2 : 0
-        border.color: entry.appState.theme.primary
-        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: "#e0e0e0" }
+        border.color: entry.appState.theme.primaryText
+        Rectangle { anchors { left: parent.left; right: parent.right; top: parent.top } height: 1; color: entry.appState.theme.divider }
     }
     contentItem: Row {
         leftPadding: 16
@@ -37,12 +37,13 @@ AbstractButton {
             width: 24; height: 24
             anchors.verticalCenter: parent.verticalCenter
             sourceSize: Qt.size(24, 24)
-            source: "image://icon/" + entry.iconName + "?color=" + encodeURIComponent(entry.appState.theme.primary)
+            source: "image://icon/" + entry.iconName + "?color=" + encodeURIComponent(entry.appState.theme.primaryText)
         }
         Text {
             textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: entry.text
+            color: entry.appState.theme.onBackground
             font.family: entry.appState.theme.fontFamily
             font.pixelSize: entry.appState.theme.bodyMedium
             font.weight: 500

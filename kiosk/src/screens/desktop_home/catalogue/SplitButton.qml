@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Kiosk
 
 // A main button with a drop-down of further actions (entries {kind, label,
-// icon}). Main style: filled; second style: white.
+// icon}). Main style: filled; second style: the surface colour.
 Rectangle {
     id: split
 
@@ -31,7 +31,7 @@ Rectangle {
     radius: 8
     border.width: 1
     border.color: secondStyle ? appState.theme.secondary : primary
-    color: secondStyle ? "white" : Qt.rgba(primary.r, primary.g, primary.b, 0.9)
+    color: secondStyle ? appState.theme.surface : Qt.rgba(primary.r, primary.g, primary.b, 0.9)
 
     AbstractButton {
         id: main
@@ -46,14 +46,14 @@ Rectangle {
         onClicked: split.pressed()
         background: Rectangle {
             radius: 8
-            color: !split.mainEnabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
+            color: !split.mainEnabled ? split.appState.theme.disabledButton : split.secondStyle ? split.appState.theme.surface : split.primary
             Rectangle {
                 // Square right corners.
                 anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                 width: 8
                 color: parent.color
             }
-            FocusRing { shown: main.visualFocus; radius: 4; anchors.margins: -2 }
+            FocusRing { appState: split.appState; shown: main.visualFocus; radius: 4; anchors.margins: -2 }
         }
         contentItem: Row {
             spacing: 4
@@ -71,7 +71,7 @@ Rectangle {
                 width: main.availableWidth - (split.icon !== "" ? 26 : 6)
                 elide: Text.ElideRight
                 text: split.text
-                color: split.secondStyle || !split.mainEnabled ? "#161616" : split.appState.theme.onPrimary
+                color: split.secondStyle || !split.mainEnabled ? split.appState.theme.onBackground : split.appState.theme.onPrimary
                 font.family: split.appState.theme.fontFamily
                 font.pixelSize: split.appState.theme.bodyMedium
                 font.weight: 500
@@ -85,7 +85,7 @@ Rectangle {
         width: 1
         height: 24
         color: split.secondStyle ? Qt.rgba(split.primary.r, split.primary.g, split.primary.b, 0.35)
-                                 : Qt.rgba(1, 1, 1, 0.35)
+                                 : Qt.rgba(split.appState.theme.onPrimary.r, split.appState.theme.onPrimary.g, split.appState.theme.onPrimary.b, 0.35)
     }
     AbstractButton {
         id: chevron
@@ -103,19 +103,19 @@ Rectangle {
         onClicked: menu.open()
         background: Rectangle {
             radius: 8
-            color: !split.menuEnabled ? split.appState.theme.disabledButton : split.secondStyle ? "white" : split.primary
+            color: !split.menuEnabled ? split.appState.theme.disabledButton : split.secondStyle ? split.appState.theme.surface : split.primary
             Rectangle {
                 // Square left corners.
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                 width: 8
                 color: parent.color
             }
-            FocusRing { shown: chevron.visualFocus; radius: 4; anchors.margins: -2 }
+            FocusRing { appState: split.appState; shown: chevron.visualFocus; radius: 4; anchors.margins: -2 }
         }
         contentItem: Image {
             sourceSize: Qt.size(16, 16)
             fillMode: Image.Pad
-            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle || !split.menuEnabled ? "#161616" : split.appState.theme.onPrimary)
+            source: "image://icon/chevron--down?color=" + encodeURIComponent(split.secondStyle || !split.menuEnabled ? split.appState.theme.onBackground : split.appState.theme.onPrimary)
         }
         TooltipWrapper {
             appState: split.appState
@@ -132,13 +132,16 @@ Rectangle {
             implicitWidth: 200
             radius: 8
             color: split.appState.theme.surface
-            border.color: "#e0e0e0"
+            border.color: split.appState.theme.divider
         }
     }
     Instantiator {
         model: split.entries
         delegate: MenuItem {
+            id: menuEntry
             required property var modelData
+            // The highlighted entry is drawn in the primary colour.
+            readonly property bool marked: menuEntry.highlighted || menuEntry.down
             objectName: "menuEntry_" + modelData.kind
             implicitHeight: 48
             text: modelData.label
@@ -149,12 +152,13 @@ Rectangle {
                     width: 18; height: 18
                     anchors.verticalCenter: parent.verticalCenter
                     sourceSize: Qt.size(18, 18)
-                    source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(split.appState.theme.secondary)
+                    source: "image://icon/" + modelData.icon + "?color=" + encodeURIComponent(menuEntry.marked ? split.appState.theme.onPrimary : split.appState.theme.secondary)
                 }
                 Text {
                     textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.label
+                    color: menuEntry.marked ? split.appState.theme.onPrimary : split.appState.theme.onBackground
                     font.family: split.appState.theme.fontFamily
                     font.pixelSize: split.appState.theme.bodyMedium
                 }

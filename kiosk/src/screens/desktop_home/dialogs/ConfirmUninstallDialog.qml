@@ -20,6 +20,7 @@ DialogFrame {
         Text {
             textFormat: Text.PlainText
             text: root.titleText
+            color: root.appState.theme.onBackground
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.titleMedium
             font.bold: true
@@ -30,6 +31,7 @@ DialogFrame {
             Layout.maximumWidth: 560
             wrapMode: Text.WordWrap
             text: root.questionText
+            color: root.appState.theme.onBackground
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.bodyMedium
         }

@@ -23,6 +23,7 @@ DialogFrame {
             Text {
                 textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Connection Error")
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
                 font.bold: true
@@ -34,6 +35,7 @@ DialogFrame {
             Layout.maximumWidth: 432
             wrapMode: Text.WordWrap
             text: root.modalState ? root.modalState.text : ""
+            color: root.appState.theme.onBackground
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.bodyMedium
         }

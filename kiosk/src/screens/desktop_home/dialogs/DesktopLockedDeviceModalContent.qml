@@ -19,12 +19,13 @@ DialogFrame {
             Image {
                 sourceSize: Qt.size(32, 32)
                 source: "image://icon/" + (root.missing ? "query" : "locked") + "?color="
-                        + encodeURIComponent(root.appState.theme.primary)
+                        + encodeURIComponent(root.appState.theme.primaryText)
             }
             Text {
                 textFormat: Text.PlainText
                 objectName: "lockedModalTitle"
                 text: root.missing ? qsTranslate("Kiosk", "Device Missing") : qsTranslate("Kiosk", "Device Locked")
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
                 font.bold: true
@@ -36,6 +37,7 @@ DialogFrame {
             Layout.preferredWidth: 432
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignJustify
+            color: root.appState.theme.onBackground
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.bodyMedium
             text: root.missing
@@ -52,6 +54,7 @@ DialogFrame {
             Text {
                 textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Please call this number:")
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
             }
@@ -73,6 +76,7 @@ DialogFrame {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignJustify
             text: closing
+            color: root.appState.theme.onBackground
             font.family: root.appState.theme.fontFamily
             font.pixelSize: root.appState.theme.bodyMedium
         }

@@ -37,6 +37,7 @@ DialogFrame {
             Text {
                 textFormat: Text.PlainText
                 text: qsTranslate("Kiosk", "Installation failed")
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
                 font.weight: 600
@@ -55,6 +56,7 @@ DialogFrame {
                 Layout.preferredWidth: 350
                 wrapMode: Text.WordWrap
                 textFormat: Text.StyledText
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
                 lineHeight: 1.2

@@ -31,11 +31,12 @@ DialogFrame {
             spacing: 8
             Image {
                 sourceSize: Qt.size(32, 32)
-                source: "image://icon/events--alt?color=" + encodeURIComponent(root.appState.theme.primary)
+                source: "image://icon/events--alt?color=" + encodeURIComponent(root.appState.theme.primaryText)
             }
             Text {
                 textFormat: Text.PlainText
                 text: root.messageTitle
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.titleMedium
                 font.weight: 600
@@ -54,6 +55,7 @@ DialogFrame {
                 Layout.preferredWidth: 384
                 wrapMode: Text.WordWrap
                 textFormat: Text.StyledText
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
                 font.pixelSize: root.appState.theme.bodyMedium
                 text: "<b>" + root.appState.escapedMarkup(root.filesetTitle) + "</b> "

@@ -44,6 +44,7 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "Organizations")
+                    color: root.appState.theme.onBackground
                     font.bold: true
                     font.family: root.appState.theme.fontFamily
                 }
@@ -51,7 +52,7 @@ Item {
                     objectName: "vppUserDialogClose"
                     appState: root.appState
                     iconName: "close"
-                    iconColor: "#161616"
+                    iconColor: root.appState.theme.onBackground
                     accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: root.dialog.close()
                 }
@@ -65,6 +66,7 @@ Item {
                 visible: parent.hasEntries
                 wrapMode: Text.WordWrap
                 text: qsTranslate("Kiosk", "You will not be able to download any books or apps requiring a licence until your registration is complete.")
+                color: root.appState.theme.onBackground
                 font.family: root.appState.theme.fontFamily
             }
             Rectangle {
@@ -92,6 +94,7 @@ Item {
                             Layout.fillWidth: true
                             text: modelData.organizationName
                             elide: Text.ElideRight
+                            color: retired ? root.appState.theme.secondaryText : root.appState.theme.onBackground
                             font.family: root.appState.theme.fontFamily
                         }
                         Label {
@@ -126,6 +129,7 @@ Item {
                     textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: qsTranslate("Kiosk", "No pending invitations")
+                    color: root.appState.theme.onBackground
                     font.bold: true
                     font.family: root.appState.theme.fontFamily
                 }
@@ -135,6 +139,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: qsTranslate("Kiosk", "There are currently no pending invites for organizations.")
+                    color: root.appState.theme.onBackground
                     font.family: root.appState.theme.fontFamily
                 }
                 Item { Layout.fillHeight: true }

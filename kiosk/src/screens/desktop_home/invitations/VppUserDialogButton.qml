@@ -23,7 +23,7 @@ Rectangle {
     Keys.onEnterPressed: openDialog()
     Keys.onSpacePressed: openDialog()
 
-    FocusRing { shown: button.activeFocus; radius: 6 }
+    FocusRing { appState: button.appState; shown: button.activeFocus; radius: 6 }
     Image {
         anchors.centerIn: parent
         sourceSize: Qt.size(24, 24)

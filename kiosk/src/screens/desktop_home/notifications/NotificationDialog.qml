@@ -45,13 +45,14 @@ Item {
                 spacing: 12
                 Image {
                     sourceSize: Qt.size(24, 24)
-                    source: "image://icon/notification?color=" + encodeURIComponent(root.appState.theme.primary)
+                    source: "image://icon/notification?color=" + encodeURIComponent(root.appState.theme.primaryText)
                 }
                 Text {
                     textFormat: Text.PlainText
                     objectName: "notificationTitle"
                     Layout.fillWidth: true
                     text: root.dialog.title
+                    color: root.appState.theme.onBackground
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     wrapMode: Text.WordWrap
@@ -63,7 +64,7 @@ Item {
                     objectName: "notificationClose"
                     appState: root.appState
                     iconName: "close"
-                    iconColor: "#161616"
+                    iconColor: root.appState.theme.onBackground
                     accessibleName: qsTranslate("Kiosk", "Close notification")
                     onClicked: root.dialog.close()
                 }
@@ -76,7 +77,7 @@ Item {
                 Layout.fillWidth: true
                 text: root.dialog.author
                 font.italic: true
-                color: root.appState.theme.secondary
+                color: root.appState.theme.secondaryText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: root.appState.theme.fontFamily
@@ -94,13 +95,14 @@ Item {
                 Layout.preferredHeight: Math.min(body.implicitHeight, 300)
                 clip: true
                 ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-                ScrollBar.vertical: CustomScrollbar { scrolledName: qsTranslate("Kiosk", "Message") }
+                ScrollBar.vertical: CustomScrollbar { appState: root.appState; scrolledName: qsTranslate("Kiosk", "Message") }
                 Text {
                     textFormat: Text.PlainText
                     id: body
                     objectName: "notificationBody"
                     width: content.width
                     text: root.dialog.body
+                    color: root.appState.theme.onBackground
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignJustify
                     font.family: root.appState.theme.fontFamily

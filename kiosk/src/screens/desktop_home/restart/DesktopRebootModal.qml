@@ -52,12 +52,13 @@ Item {
                 spacing: 12
                 Image {
                     sourceSize: Qt.size(24, 24)
-                    source: "image://icon/reboot--hard?color=" + encodeURIComponent(modal.appState.theme.primary)
+                    source: "image://icon/reboot--hard?color=" + encodeURIComponent(modal.appState.theme.primaryText)
                 }
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "A system restart is required")
+                    color: modal.appState.theme.onBackground
                     font.family: modal.appState.theme.fontFamily
                     font.pixelSize: modal.appState.theme.titleMedium
                     font.bold: true
@@ -69,7 +70,7 @@ Item {
                     visible: modal.state.closable
                     appState: modal.appState
                     iconName: "close"
-                    iconColor: "#161616"
+                    iconColor: modal.appState.theme.onBackground
                     accessibleName: qsTranslate("Kiosk", "Close")
                     onClicked: modal.state.requestClose()
                 }
@@ -81,6 +82,7 @@ Item {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: modal.state.message
+                color: modal.appState.theme.onBackground
                 wrapMode: Text.WordWrap
                 font.family: modal.appState.theme.fontFamily
                 font.pixelSize: modal.appState.theme.bodyLarge
@@ -95,6 +97,7 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: modal.state.messageDetail
+                    color: modal.appState.theme.onBackground
                     font.bold: true
                     wrapMode: Text.WordWrap
                     font.family: modal.appState.theme.fontFamily
@@ -104,6 +107,7 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: modal.state.statusText
+                    color: modal.appState.theme.onBackground
                     font.bold: true
                     wrapMode: Text.WordWrap
                     font.family: modal.appState.theme.fontFamily
@@ -127,6 +131,7 @@ Item {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTranslate("Kiosk", "Please save your work and exit all programs")
+                    color: modal.appState.theme.onBackground
                     wrapMode: Text.WordWrap
                     font.family: modal.appState.theme.fontFamily
                     font.pixelSize: modal.appState.theme.bodyLarge
@@ -137,6 +142,7 @@ Item {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: modal.state.deadlineLine
+                    color: modal.appState.theme.onBackground
                     wrapMode: Text.WordWrap
                     font.family: modal.appState.theme.fontFamily
                     font.pixelSize: modal.appState.theme.bodyLarge

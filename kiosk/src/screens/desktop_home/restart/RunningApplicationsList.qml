@@ -22,6 +22,7 @@ ColumnLayout {
             objectName: "runningApplicationsCount"
             Layout.fillWidth: true
             text: list.model.countText
+            color: list.appState.theme.onBackground
             font.bold: true
             font.family: list.appState.theme.fontFamily
         }
@@ -46,7 +47,7 @@ ColumnLayout {
             anchors { fill: parent; margins: 1 }
             clip: true
             model: list.model
-            ScrollBar.vertical: CustomScrollbar {}
+            ScrollBar.vertical: CustomScrollbar { appState: list.appState }
             delegate: RowLayout {
                 id: row
                 required property int index
@@ -68,6 +69,7 @@ ColumnLayout {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.name
+                    color: list.appState.theme.onBackground
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.family: list.appState.theme.fontFamily
