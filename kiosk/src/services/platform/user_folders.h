@@ -6,3 +6,7 @@
 // %LOCALAPPDATA%\Zephrin on Windows, $XDG_CACHE_HOME/Zephrin (by default
 // ~/.cache/Zephrin) elsewhere.
 QString userCacheFolder();
+
+// The user's own folder for the kiosk's settings: %APPDATA%\Zephrin on
+// Windows, $XDG_CONFIG_HOME/Zephrin (by default ~/.config/Zephrin) elsewhere.
+QString userSettingsFolder();
