@@ -131,14 +131,15 @@ inline double measuredRatio(const QImage &picture, const QRect &area)
 
 } // namespace colour_rule
 
-// Every text shown in the window that breaks the rule; a text drawn in its
-// background's colour measures 0. Texts outside the window or clipped away
-// and those of disabled controls are skipped.
-inline QList<ColourProblem> colourProblems(QQuickWindow *window)
+// Every text shown in the window (or only those inside `within`, a dialog
+// over a dimmed page) that breaks the rule; a text drawn in its background's
+// colour measures 0. Texts outside the window or clipped away and those of
+// disabled controls are skipped.
+inline QList<ColourProblem> colourProblems(QQuickWindow *window, QQuickItem *within = nullptr)
 {
     const QImage picture = window->grabWindow().convertToFormat(QImage::Format_RGB32);
     QList<ColourProblem> problems;
-    for (QQuickItem *item : colour_rule::shownTextItems(window->contentItem())) {
+    for (QQuickItem *item : colour_rule::shownTextItems(within ? within : window->contentItem())) {
         if (!colour_rule::effectivelyEnabled(item)) {
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../frame/fake_tray_icon_backend.h"
+#include "../session/fake_local_notifications_service.h"
 #include "api/desktop/zpcld_server_api.h"
 #include "fixed_configuration_service.h"
 #include "kiosk_ui.h"
@@ -48,6 +49,9 @@ struct KioskUiHarness {
         KioskPreferences commandLine = {};
         // The system's light or dark choice; unset: the palette's only.
         std::function<std::unique_ptr<SystemColourScheme>()> createColourScheme = {};
+        // Toasts (a fake service), and with them the session: restart
+        // modal, notifications, invitations.
+        bool withToasts = false;
     };
 
     explicit KioskUiHarness(const Options &options)
@@ -55,7 +59,10 @@ struct KioskUiHarness {
         , api(configuration, ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch},
               linkSettings(options, emptyFolder.path()))
         , ui(KioskUiDependencies{configuration, api, urlOpener, platform, channel,
-                                 [] { return std::unique_ptr<LocalNotificationsService>(); },
+                                 [withToasts = options.withToasts] {
+                                     return withToasts ? std::make_unique<FakeLocalNotificationsService>()
+                                                       : std::unique_ptr<LocalNotificationsService>();
+                                 },
                                  [] { return std::make_unique<NoRunningApplications>(); }, &tray, options.locale,
                                  TrayTheme{}, options.commandLine, options.userSettingsFile,
                                  options.createColourScheme})

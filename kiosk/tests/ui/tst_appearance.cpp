@@ -5,9 +5,11 @@
 #include "support/colour_rule.h"
 #include "themes/display_preferences.h"
 #include "themes/kiosk_app_state.h"
+#include "utils/navigation.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,11 +89,12 @@ struct DemoKiosk {
 
 } // namespace
 
-// The colour rule on the window as it is now, with a picture for people.
-void checkColours(KioskUiHarness &kiosk, const QString &picture)
+// The colour rule on the window as it is now (or on a dialog over it), with
+// a picture for people.
+void checkColours(KioskUiHarness &kiosk, const QString &picture, QQuickItem *dialog = nullptr)
 {
     kiosk.screenshot(picture);
-    const QList<test::ColourProblem> problems = test::colourProblems(kiosk.window());
+    const QList<test::ColourProblem> problems = test::colourProblems(kiosk.window(), dialog);
     QVERIFY2(problems.isEmpty(), qPrintable(picture + QLatin1Char('\n') + test::describe(problems)));
 }
 
@@ -285,13 +288,45 @@ private slots:
     {
         QFETCH(bool, dark);
         const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        DemoKiosk demo;
+        KioskUiHarness::Options options;
+        options.withToasts = true;
+        DemoKiosk demo(options);
         demo.kiosk->ui.app()->state().theme()->setDark(dark);
         QTest::qWait(400); // colour animations
         checkColours(*demo.kiosk, QStringLiteral("appearance-home-") + scheme);
         if (QTest::currentTestFailed()) {
             return;
         }
+
+        // The dialogs over the home screen: a confirmation and the restart.
+        QMetaObject::invokeMethod(&demo.kiosk->ui.app()->homeState(), "uninstall", Q_ARG(qint64, 1101));
+        QTRY_VERIFY(demo.kiosk->item("confirmUninstallDialog"));
+        QTest::qWait(300);
+        checkColours(*demo.kiosk, QStringLiteral("appearance-confirm-") + scheme,
+                     demo.kiosk->item("confirmUninstallDialog"));
+        redirectToHomeScreen(&demo.kiosk->ui.app()->navigator());
+        QTRY_VERIFY(!demo.kiosk->item("confirmUninstallDialog") || !demo.kiosk->item("confirmUninstallDialog")->isVisible());
+        // The demo starts with a restart already due: a new one opens the modal.
+        demo.daemon.clearRebootStatus();
+        demo.daemon.pushControllerState();
+        QTRY_VERIFY(!demo.kiosk->ui.app()->homeState().restartRequired());
+        demo.daemon.setRebootStatus(QJsonObject{{QStringLiteral("shouldReboot"), true},
+                                                {QStringLiteral("message"), QStringLiteral("Updates need a restart.")},
+                                                {QStringLiteral("messageDetail"), QStringLiteral("Save your work.")},
+                                                {QStringLiteral("statusText"), QStringLiteral("Restart required")},
+                                                {QStringLiteral("softRebootDeadlineIn"), 900},
+                                                {QStringLiteral("forcedRebootDeadlineIn"), 3600}});
+        demo.daemon.pushControllerState();
+        QTRY_VERIFY(demo.kiosk->item("rebootModalDialog") && demo.kiosk->item("rebootModalDialog")->isVisible());
+        QTest::qWait(300);
+        checkColours(*demo.kiosk, QStringLiteral("appearance-restart-") + scheme, demo.kiosk->item("rebootModalDialog"));
+        demo.daemon.clearRebootStatus();
+        demo.daemon.pushControllerState();
+        QTRY_VERIFY(!demo.kiosk->item("rebootModalDialog") || !demo.kiosk->item("rebootModalDialog")->isVisible());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
         demo.open(QStringLiteral("zephrin-kiosk://fileset/1101"), "desktopFilesetDetailsScreen");
         checkColours(*demo.kiosk, QStringLiteral("appearance-details-") + scheme);
         if (QTest::currentTestFailed()) {
