@@ -64,23 +64,7 @@ QCoro::Task<bool> KioskUi::start()
     if (!self) {
         co_return false;
     }
-    if (m_dependencies.createColourScheme) {
-        m_colourScheme = m_dependencies.createColourScheme();
-    }
-    m_paletteColourScheme = std::make_unique<PaletteColourScheme>();
-    QList<SystemColourScheme *> systemSchemes;
-    if (m_colourScheme) {
-        systemSchemes << m_colourScheme.get();
-    }
-    systemSchemes << m_paletteColourScheme.get();
-    QStringList problems;
-    const KioskPreferences administrator = KioskPreferences::fromTexts(settings.theme, settings.language, problems);
-    for (const QString &problem : std::as_const(problems)) {
-        logger().w(QStringLiteral("Ignoring in the UI settings file: ") + problem);
-    }
-    m_displayPreferences = std::make_unique<DisplayPreferences>(DisplayPreferences::Sources{
-        m_dependencies.commandLinePreferences, administrator, m_dependencies.userSettingsFile, systemSchemes,
-        m_dependencies.systemLocale});
+    createDisplayPreferences(settings);
 
     KioskApp::Options options;
     options.uiSettings = settings;
@@ -95,8 +79,9 @@ QCoro::Task<bool> KioskUi::start()
     }
     followDisplayPreferences();
 
-    // 2. The host's "showMainWindow", "openDeepLink" and "setLanguage" (later
-    // starts hand theirs over the single-instance channel).
+    // 2. The host's "showMainWindow" and "openDeepLink" ("setLanguage" comes
+    // with the preferences; later starts hand theirs over the single-instance
+    // channel).
     m_dependencies.nativeChannel.setMethod(QStringLiteral("showMainWindow"), [this](const QVariant &) {
         m_app->windowManager().show();
         m_app->windowManager().focus();
@@ -105,16 +90,6 @@ QCoro::Task<bool> KioskUi::start()
         m_app->windowManager().show();
         m_app->windowManager().focus();
         m_app->homeState().openLink(link.toString());
-    });
-    m_dependencies.nativeChannel.setMethod(QStringLiteral("setLanguage"), [this](const QVariant &language) {
-        m_app->windowManager().show();
-        m_app->windowManager().focus();
-        QStringList problems;
-        const KioskPreferences given = KioskPreferences::fromTexts({}, language.toString(), problems);
-        for (const QString &problem : std::as_const(problems)) {
-            logger().w(QStringLiteral("Ignoring from a later start: ") + problem);
-        }
-        m_displayPreferences->setCommandLine(given);
     });
 
     // 3. Toasts (adds "emitNotificationOpened" to the same channel) and
@@ -165,6 +140,27 @@ QCoro::Task<bool> KioskUi::start()
     co_return true;
 }
 
+void KioskUi::createDisplayPreferences(const UiSettingsModel &settings)
+{
+    if (m_dependencies.createColourScheme) {
+        m_colourScheme = m_dependencies.createColourScheme();
+    }
+    m_paletteColourScheme = std::make_unique<PaletteColourScheme>();
+    QList<SystemColourScheme *> systemSchemes;
+    if (m_colourScheme) {
+        systemSchemes << m_colourScheme.get();
+    }
+    systemSchemes << m_paletteColourScheme.get();
+    QStringList problems;
+    const KioskPreferences administrator = KioskPreferences::fromTexts(settings.theme, settings.language, problems);
+    for (const QString &problem : std::as_const(problems)) {
+        logger().w(QStringLiteral("Ignoring in the UI settings file: ") + problem);
+    }
+    m_displayPreferences = std::make_unique<DisplayPreferences>(DisplayPreferences::Sources{
+        m_dependencies.commandLinePreferences, administrator, m_dependencies.userSettingsFile, systemSchemes,
+        m_dependencies.systemLocale});
+}
+
 void KioskUi::followDisplayPreferences()
 {
     DisplayPreferences *preferences = m_displayPreferences.get();
@@ -179,6 +175,16 @@ void KioskUi::followDisplayPreferences()
         app->setLanguage(preferences->language());
     });
     connect(&app->state(), &KioskAppState::languageChanged, &app->homeState(), &DesktopHomeScreenState::retranslate);
+    m_dependencies.nativeChannel.setMethod(QStringLiteral("setLanguage"), [this](const QVariant &language) {
+        m_app->windowManager().show();
+        m_app->windowManager().focus();
+        QStringList problems;
+        const KioskPreferences given = KioskPreferences::fromTexts({}, language.toString(), problems);
+        for (const QString &problem : std::as_const(problems)) {
+            logger().w(QStringLiteral("Ignoring from a later start: ") + problem);
+        }
+        m_displayPreferences->setCommandLine(given);
+    });
 }
 
 void KioskUi::logFirstFrame()

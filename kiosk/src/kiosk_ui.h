@@ -84,7 +84,11 @@ private:
     // One INFO line when the window's first frame is on screen.
     void logFirstFrame();
     void startHomeScreen();
-    // The colour scheme and language follow the preferences from now on.
+    // The colour scheme and language from the system, the settings and the
+    // command line.
+    void createDisplayPreferences(const UiSettingsModel &settings);
+    // The colour scheme and language follow the preferences from now on,
+    // "setLanguage" of a later start included.
     void followDisplayPreferences();
     // The pages' services, once the home screen has started.
     void connectScreenServices();
