@@ -29,6 +29,17 @@ QString fill(const QString &text, const QString &name, const QString &error = {}
     return result;
 }
 
+// The supported language of a code such as "de_AT" or "iw"; throws for
+// a language without a translation.
+QString supportedLanguageOf(const QString &languageCode)
+{
+    const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
+    if (!supportedLanguages().contains(language)) {
+        throw std::invalid_argument("unsupported language " + languageCode.toStdString());
+    }
+    return language;
+}
+
 } // namespace
 
 Translate::Translate(QString localeName)
@@ -52,10 +63,7 @@ std::unique_ptr<QTranslator> Translate::loadTranslator(const QString &localeName
 
 void Translate::setLanguage(const QString &languageCode)
 {
-    const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
-    if (!supportedLanguages().contains(language)) {
-        throw std::invalid_argument("unsupported language " + languageCode.toStdString());
-    }
+    const QString language = supportedLanguageOf(languageCode);
     m_translator = loadTranslator(language);
     m_localeName = language;
 }
@@ -112,9 +120,5 @@ std::shared_ptr<const Translate> TranslateDelegate::load(const QString &language
 
 std::shared_ptr<Translate> lookupTranslate(const QString &languageCode)
 {
-    const QString language = replaceDeprecatedLanguageCode(languageCode.section(QLatin1Char('_'), 0, 0));
-    if (!supportedLanguages().contains(language)) {
-        throw std::invalid_argument("unsupported language " + languageCode.toStdString());
-    }
-    return std::make_shared<Translate>(language);
+    return std::make_shared<Translate>(supportedLanguageOf(languageCode));
 }
