@@ -21,9 +21,15 @@ DisplayPreferences::DisplayPreferences(Sources sources, QObject *parent)
     if (!m_sources.userFile.isEmpty()) {
         // Editors and installers replace the file: watch its folder as well.
         QDir().mkpath(QFileInfo(m_sources.userFile).path());
-        connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DisplayPreferences::update);
-        connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DisplayPreferences::update);
+        connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &DisplayPreferences::reloadUserFile);
+        connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &DisplayPreferences::reloadUserFile);
     }
+    reloadUserFile();
+}
+
+void DisplayPreferences::reloadUserFile()
+{
+    m_user = readUserFile();
     update();
 }
 
@@ -92,7 +98,7 @@ bool DisplayPreferences::systemPrefersDark() const
 void DisplayPreferences::update()
 {
     const KioskPreferences chosen =
-        KioskPreferences::firstOf({m_sources.commandLine, readUserFile(), m_sources.administrator});
+        KioskPreferences::firstOf({m_sources.commandLine, m_user, m_sources.administrator});
 
     const KioskPreferences::Theme theme = chosen.theme.value_or(KioskPreferences::Theme::system);
     const bool dark = theme == KioskPreferences::Theme::dark ||

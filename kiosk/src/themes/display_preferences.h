@@ -45,12 +45,14 @@ signals:
 private:
     KioskPreferences readUserFile();
     void watchUserFile();
+    void reloadUserFile();
     void update();
 
     Sources m_sources;
     bool systemPrefersDark() const;
 
     QFileSystemWatcher m_watcher;
+    KioskPreferences m_user;
     QString m_lastUserFileProblem;
     bool m_dark = false;
     QString m_language;
