@@ -45,6 +45,17 @@ struct Kiosk {
 #ifndef KIOSK_WITHOUT_WINDOW
     std::unique_ptr<KioskUi> ui;
 #endif
+
+    // Ends the window and the link while the rest still stands, and lets
+    // the waits they end run to their end.
+    void stop()
+    {
+#ifndef KIOSK_WITHOUT_WINDOW
+        ui.reset();
+#endif
+        serverApi.reset();
+        deliverPendingEvents();
+    }
 };
 
 bool hasArgument(const QStringList &arguments, const char *longForm, const char *shortForm)
@@ -240,5 +251,7 @@ int main(int argc, char **argv)
     }
     Kiosk kiosk;
     guardStartUp(kioskMain(QCoreApplication::arguments(), &kiosk), &kiosk.mainLog, exitApp);
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    kiosk.stop();
+    return code;
 }

@@ -469,6 +469,22 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(answer.error()));
     }
 
+    // After the event loop has ended, as when the kiosk shuts down, the
+    // ended wait runs to its end once the queued events are delivered.
+    void questionEndsWithoutAnEventLoopWhenTheLinkGoes()
+    {
+        LinkFixture f;
+        connectWithState(f, stateJson({}));
+        f.sim.withholdAnswers("get_general_information");
+        const OneShot<InformationScreenModel> answer = toOneShot(f.api->getGeneralInformation(nullptr));
+        QVERIFY(f.sim.waitForReceived("httpGetReq"));
+        f.api.reset();
+        QVERIFY(!answer.isCompleted());
+        deliverPendingEvents();
+        QVERIFY(answer.isCompleted());
+        QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(answer.error()));
+    }
+
     void notificationsAndAcknowledgement()
     {
         LinkFixture f;

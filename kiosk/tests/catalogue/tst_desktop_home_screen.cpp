@@ -154,6 +154,7 @@ void TestDesktopHomeScreen::cleanup()
     m_session.reset();
     m_link.reset();
     m_tray.reset();
+    deliverPendingEvents();
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "api/desktop/one_shot.h"
 #include "../ui/kiosk_ui_harness.h"
 #include "utils/navigation.h"
 #include "utils/screen_services.h"
@@ -115,6 +116,8 @@ class TestScreensUi : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { deliverPendingEvents(); }
+
     void detailsOfAnInstalledFilesetAndReinstall()
     {
         Kiosk kiosk;

@@ -1,3 +1,4 @@
+#include "api/desktop/one_shot.h"
 #include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "models/kiosk_preferences.h"
@@ -102,6 +103,8 @@ class TestAppearance : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { deliverPendingEvents(); }
+
     void preferencesFromSettings_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -1,3 +1,4 @@
+#include "api/desktop/one_shot.h"
 #include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "services/app_usage_service.h"
@@ -38,6 +39,8 @@ class TestKioskUi : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { deliverPendingEvents(); }
+
     void notConnectedShowsCaptionAndBanner()
     {
         Harness kiosk(freePort());

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -162,6 +163,20 @@ private:
 
 // A completion signal that carries no value.
 using Completion = OneShot<std::monostate>;
+
+// Once the event loop has ended, delivers what is still queued: waiters
+// whose signal was completed as its owner went (their resumption is queued)
+// run to their end, and objects handed to deleteLater are deleted. Without
+// this their frames and objects stay in memory until the process ends.
+inline void deliverPendingEvents()
+{
+    // A waiter that ends may queue more; a few rounds settle the chains
+    // that shutting down starts.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 namespace detail {
 
