@@ -1,12 +1,16 @@
 // The restart modal and notification dialogs in the real window, against the
 // simulated daemon: items are found by objectName and clicked.
 
+#include "api/desktop/one_shot.h"
+#include "screens/desktop_home/notifications/notification_dialog_presenter.h"
 #include "session_ui_fixture.h"
 
 class TestSessionUi : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { deliverPendingEvents(); }
+
     void restartStatusOpensModalAndToast()
     {
         Fixture f;
@@ -151,6 +155,29 @@ private slots:
             colours.append(barrier->property("color").value<QColor>());
         }
         QCOMPARE(colours.count(QColor(Qt::transparent)), 1);
+    }
+
+    // A dialog still open when its presenter goes is closed, so that the
+    // wait for it ends instead of staying suspended for good.
+    void presenterGoingClosesItsOpenDialogs()
+    {
+        Navigator navigator;
+        auto presenter = std::make_unique<NotificationDialogPresenter>(navigator, nullptr, nullptr);
+        QPointer<NotificationDialogHandle> opened;
+        QObject::connect(presenter.get(), &NotificationDialogPresenter::dialogOpened,
+                         [&opened](NotificationDialogHandle *dialog) { opened = dialog; });
+        QObject context;
+        NotificationModel notification;
+        notification.title = QStringLiteral("Still open");
+        QCoro::Task<> shown = presenter->showNotification(&context, notification);
+        QVERIFY(opened);
+        QVERIFY(!shown.isReady());
+
+        presenter.reset();
+        QVERIFY(opened->isClosed());
+        deliverPendingEvents();
+        QVERIFY(shown.isReady());
+        QVERIFY(!opened);
     }
 
     void closingANotificationDialogBelowTheRestartModalKeepsTheModal()

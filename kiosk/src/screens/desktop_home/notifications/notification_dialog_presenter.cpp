@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 NotificationDialogPresenter::NotificationDialogPresenter(Navigator &navigator, QWindow *window,
                                                          OpenUrlService *urlOpener, KioskAppState *appState,
@@ -21,6 +22,18 @@ NotificationDialogPresenter::NotificationDialogPresenter(Navigator &navigator, Q
     , m_appState(appState)
     , m_sizeCheckInterval(sizeCheckInterval)
 {
+}
+
+NotificationDialogPresenter::~NotificationDialogPresenter()
+{
+    // Taken out first: a dialog that is no longer listed ends its wait
+    // without touching the presenter.
+    const QList<QPointer<NotificationDialogHandle>> dialogs = std::exchange(m_dialogs, {});
+    for (const QPointer<NotificationDialogHandle> &dialog : dialogs) {
+        if (dialog) {
+            dialog->close();
+        }
+    }
 }
 
 QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> context, NotificationModel notification)
@@ -53,12 +66,14 @@ QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> co
         }
     });
     emit dialogOpened(dialog.get());
+    m_dialogs.append(dialog.get());
     if (!dialog->isClosed()) {
         co_await qCoro(dialog.get(), &NotificationDialogHandle::closed);
     }
+    NotificationDialogHandle *closed = dialog.release();
     // The view may still read the dialog while it is torn down.
-    dialog.release()->deleteLater();
-    if (!self) {
+    closed->deleteLater();
+    if (!self || !m_dialogs.removeOne(closed)) {
         co_return;
     }
     // Its own route: the restart modal may have opened above it.

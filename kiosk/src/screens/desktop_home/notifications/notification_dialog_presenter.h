@@ -2,6 +2,7 @@
 
 #include "screens/desktop_home/notifications/notification_dialogs.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -25,6 +26,8 @@ public:
                                 KioskAppState *appState = nullptr,
                                 std::chrono::milliseconds sizeCheckInterval = std::chrono::milliseconds(50),
                                 QObject *parent = nullptr);
+    // Closes the dialogs still open: their waits end with the presenter.
+    ~NotificationDialogPresenter() override;
 
     int openNotificationDialogs() const { return m_openDialogs; }
     QCoro::Task<> showNotification(QPointer<QObject> context, NotificationModel notification) override;
@@ -39,4 +42,5 @@ private:
     KioskAppState *m_appState;
     std::chrono::milliseconds m_sizeCheckInterval;
     int m_openDialogs = 0;
+    QList<QPointer<NotificationDialogHandle>> m_dialogs;
 };
