@@ -9,13 +9,6 @@ public:
     QString typeName() const override { return QStringLiteral("ParserException"); }
 };
 
-// More bytes are needed before the frame can be read; never leaves the sink.
-class NotEnoughData : public ParserException {
-public:
-    using ParserException::ParserException;
-    QString typeName() const override { return QStringLiteral("NotEnoughData"); }
-};
-
 // The payload is not a JSON object, or the frame cannot be read at all.
 class InvalidMessage : public ParserException {
 public:

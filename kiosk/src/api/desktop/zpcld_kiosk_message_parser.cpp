@@ -1,11 +1,19 @@
 #include "api/desktop/zpcld_kiosk_message_parser.h"
 
-#include "api/desktop/parser_exception.h"
 #include "utils/logging/logging.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QtEndian>
+
+namespace {
+
+bool finestEnabled()
+{
+    return kioskLogger().isLoggable(LogLevel::Finest);
+}
+
+} // namespace
 
 ZpcldKioskMessageParser::ZpcldKioskMessageParser()
     : m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
@@ -15,11 +23,22 @@ ZpcldKioskMessageParser::ZpcldKioskMessageParser()
 qint32 ZpcldKioskMessageParser::parseHeader(QByteArrayView header)
 {
     const qint32 length = qFromBigEndian<qint32>(header.data());
-    m_log.v(QStringLiteral("payload size: ") + QString::number(length));
+    if (finestEnabled()) {
+        m_log.v(QStringLiteral("payload size: ") + QString::number(length));
+    }
     return length;
 }
 
 QJsonObject ZpcldKioskMessageParser::parseMessage(qint32 length, QByteArrayView payload)
+{
+    auto message = readMessage(length, payload);
+    if (auto *error = std::get_if<InvalidMessage>(&message)) {
+        throw *error;
+    }
+    return std::get<QJsonObject>(std::move(message));
+}
+
+std::variant<QJsonObject, InvalidMessage> ZpcldKioskMessageParser::readMessage(qint32 length, QByteArrayView payload)
 {
     // A view, not a copy: the parser reads straight from the buffered bytes.
     const QByteArray view = QByteArray::fromRawData(payload.data(), qMin<qsizetype>(length, payload.size()));
@@ -34,7 +53,7 @@ QJsonObject ZpcldKioskMessageParser::parseMessage(qint32 length, QByteArrayView 
     if (!failure.isEmpty()) {
         const QString message = QStringLiteral("Failed to parse message body: ") + failure;
         m_log.e(message);
-        throw InvalidMessage(message);
+        return InvalidMessage(message);
     }
     return document.object();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "api/desktop/parser_exception.h"
 #include "utils/logging/prefix_logger.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>
+
+#include <variant>
 
 // Reads the header and the payload of one frame.
 class ZpcldKioskMessageParser {
@@ -17,6 +20,9 @@ public:
 
     // Decodes one payload; fails with InvalidMessage unless it is a JSON object.
     QJsonObject parseMessage(qint32 length, QByteArrayView payload);
+    // The same, with the failure returned instead of thrown: a stream of
+    // frames goes on with the next one, and throwing costs more than parsing.
+    std::variant<QJsonObject, InvalidMessage> readMessage(qint32 length, QByteArrayView payload);
 
 private:
     PrefixLogger m_log;

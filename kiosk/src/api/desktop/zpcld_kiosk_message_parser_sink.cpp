@@ -2,6 +2,15 @@
 
 #include "utils/logging/logging.h"
 
+namespace {
+
+bool finestEnabled()
+{
+    return kioskLogger().isLoggable(LogLevel::Finest);
+}
+
+} // namespace
+
 ZpcldKioskMessageParserSink::ZpcldKioskMessageParserSink(MessageParserOutput &output, qint32 maxPayloadLength)
     : m_output(output)
     , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
@@ -14,7 +23,9 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
     if (isBroken()) {
         return;
     }
-    m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
+    if (finestEnabled()) {
+        m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
+    }
     m_buffer.append(chunk);
     if (m_buffer.size() < ZpcldKioskMessageParser::headerSize) {
         m_log.v(QStringLiteral("not enough data for header"));
@@ -29,10 +40,17 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
     parseBuffered(bytes);
     bytes.clear();
     if (m_payloadLength) {
-        // The rest of a long frame arrives in many chunks: one allocation
-        // for all of them, not a copy of the growing buffer now and then.
-        m_buffer.reserve(ZpcldKioskMessageParser::headerSize + qsizetype(*m_payloadLength));
+        reserveForFrame(ZpcldKioskMessageParser::headerSize + qsizetype(*m_payloadLength));
     }
+}
+
+// The rest of a long frame arrives in many chunks: room for them is made
+// once, not by copying the growing buffer now and then. The length in the
+// header is the peer's word, though, so beyond upFrontReservation the buffer
+// grows only as the bytes actually come (the appends double its capacity).
+void ZpcldKioskMessageParserSink::reserveForFrame(qsizetype frameSize)
+{
+    m_buffer.reserve(qMin(frameSize, upFrontReservation));
 }
 
 void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
@@ -41,57 +59,61 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
     qsizetype position = 0;
     while (position < total) {
         const QByteArrayView rest(bytes.constData() + position, total - position);
-        try {
-            if (!m_payloadLength) {
-                if (rest.size() < ZpcldKioskMessageParser::headerSize) {
-                    throw NotEnoughData(QStringLiteral("not enough data for header"));
-                }
-                m_log.v(QStringLiteral("received header"));
-                const qint32 length = m_parser.parseHeader(rest.first(ZpcldKioskMessageParser::headerSize));
-                if (length < 0) {
-                    breakStream(Fault::negativeLength, length);
-                    const QString message = QStringLiteral("Invalid payload length: ") + QString::number(length);
-                    m_log.e(QStringLiteral("Failed to parse message: InvalidMessage: ") + message);
-                    m_output.addError(InvalidMessage(message));
-                    return;
-                }
-                if (length > m_maxPayloadLength) {
-                    breakStream(Fault::tooLong, length);
-                    return;
-                }
-                m_payloadLength = length;
+        if (!m_payloadLength) {
+            if (rest.size() < ZpcldKioskMessageParser::headerSize) {
+                keepRest(bytes, position, QStringLiteral("not enough data for header"));
+                return;
             }
-            const qint64 frameSize = qint64(*m_payloadLength) + ZpcldKioskMessageParser::headerSize;
-            if (rest.size() < frameSize) {
-                throw NotEnoughData(QStringLiteral("not enough data for payload"));
+            m_log.v(QStringLiteral("received header"));
+            const qint32 length = m_parser.parseHeader(rest.first(ZpcldKioskMessageParser::headerSize));
+            if (length < 0) {
+                breakStream(Fault::negativeLength, length);
+                const QString message = QStringLiteral("Invalid payload length: ") + QString::number(length);
+                m_log.e(QStringLiteral("Failed to parse message: InvalidMessage: ") + message);
+                m_output.addError(InvalidMessage(message));
+                return;
             }
-            m_log.v(QStringLiteral("received full message"));
-            if (m_output.decodePayload(rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength))) {
-                position += frameSize;
-                m_payloadLength.reset();
-                continue;
+            if (length > m_maxPayloadLength) {
+                breakStream(Fault::tooLong, length);
+                return;
             }
-            QJsonObject message;
-            try {
-                message = m_parser.parseMessage(*m_payloadLength,
-                                                rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength));
-            } catch (const InvalidMessage &error) {
-                // The frame's length is known: skip it and go on with the next one.
-                m_log.e(QStringLiteral("Failed to parse message: ") + error.toString());
-                position += frameSize;
-                m_payloadLength.reset();
-                m_output.addError(error);
-                continue;
-            }
-            position += frameSize;
-            m_payloadLength.reset();
-            m_output.addMessage(std::move(message));
-        } catch (const NotEnoughData &notEnough) {
-            m_log.v(notEnough.message());
-            m_buffer = position == 0 ? bytes : bytes.sliced(position);
+            m_payloadLength = length;
+        }
+        const qint64 frameSize = qint64(*m_payloadLength) + ZpcldKioskMessageParser::headerSize;
+        if (rest.size() < frameSize) {
+            keepRest(bytes, position, QStringLiteral("not enough data for payload"));
             return;
         }
+        m_log.v(QStringLiteral("received full message"));
+        const QByteArrayView payload = rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength);
+        position += frameSize;
+        m_payloadLength.reset();
+        deliver(payload);
     }
+}
+
+// Passes one whole payload on: to the output's own decoder when it takes
+// it, else parsed. A payload that is not a JSON object becomes an error;
+// its frame is skipped by its known length.
+void ZpcldKioskMessageParserSink::deliver(QByteArrayView payload)
+{
+    if (m_output.decodePayload(payload)) {
+        return;
+    }
+    auto message = m_parser.readMessage(qint32(payload.size()), payload);
+    if (const auto *error = std::get_if<InvalidMessage>(&message)) {
+        m_log.e(QStringLiteral("Failed to parse message: ") + error->toString());
+        m_output.addError(*error);
+        return;
+    }
+    m_output.addMessage(std::get<QJsonObject>(std::move(message)));
+}
+
+// Keeps the bytes from `position` on until more arrive.
+void ZpcldKioskMessageParserSink::keepRest(const QByteArray &bytes, qsizetype position, const QString &missing)
+{
+    m_log.v(missing);
+    m_buffer = position == 0 ? bytes : bytes.sliced(position);
 }
 
 void ZpcldKioskMessageParserSink::breakStream(Fault fault, qint32 length)

@@ -35,7 +35,13 @@ public:
     qsizetype bufferedBytes() const { return m_buffer.size(); }
 
 private:
+    // Room reserved at once for the rest of a frame whose header has come.
+    static constexpr qsizetype upFrontReservation = 64 * 1024;
+
     void parseBuffered(const QByteArray &bytes);
+    void deliver(QByteArrayView payload);
+    void keepRest(const QByteArray &bytes, qsizetype position, const QString &missing);
+    void reserveForFrame(qsizetype frameSize);
     void breakStream(Fault fault, qint32 length);
 
     MessageParserOutput &m_output;
