@@ -456,32 +456,32 @@ private slots:
     }
 
     // A question still waiting when the link goes ends at once as cancelled,
-    // not by its time-out.
-    void questionEndsWhenTheLinkGoes()
+    // not by its time-out: with the event loop running, and after it has
+    // ended (as when the kiosk shuts down) once the queued events are
+    // delivered.
+    void questionEndsWhenTheLinkGoes_data()
     {
-        LinkFixture f;
-        connectWithState(f, stateJson({}));
-        f.sim.withholdAnswers("get_general_information");
-        const OneShot<InformationScreenModel> answer = toOneShot(f.api->getGeneralInformation(nullptr));
-        QVERIFY(f.sim.waitForReceived("httpGetReq"));
-        f.api.reset();
-        QTRY_VERIFY(answer.isCompleted());
-        QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(answer.error()));
+        QTest::addColumn<bool>("eventLoopRuns");
+        QTest::newRow("event loop running") << true;
+        QTest::newRow("event loop ended") << false;
     }
 
-    // After the event loop has ended, as when the kiosk shuts down, the
-    // ended wait runs to its end once the queued events are delivered.
-    void questionEndsWithoutAnEventLoopWhenTheLinkGoes()
+    void questionEndsWhenTheLinkGoes()
     {
+        QFETCH(bool, eventLoopRuns);
         LinkFixture f;
         connectWithState(f, stateJson({}));
         f.sim.withholdAnswers("get_general_information");
         const OneShot<InformationScreenModel> answer = toOneShot(f.api->getGeneralInformation(nullptr));
         QVERIFY(f.sim.waitForReceived("httpGetReq"));
         f.api.reset();
-        QVERIFY(!answer.isCompleted());
-        deliverPendingEvents();
-        QVERIFY(answer.isCompleted());
+        if (eventLoopRuns) {
+            QTRY_VERIFY(answer.isCompleted());
+        } else {
+            QVERIFY(!answer.isCompleted());
+            deliverPendingEvents();
+            QVERIFY(answer.isCompleted());
+        }
         QVERIFY_THROWS_EXCEPTION(ServerApiCancelledException, std::rethrow_exception(answer.error()));
     }
 
