@@ -6,15 +6,6 @@
 #include <QJsonParseError>
 #include <QtEndian>
 
-namespace {
-
-bool finestEnabled()
-{
-    return kioskLogger().isLoggable(LogLevel::Finest);
-}
-
-} // namespace
-
 ZpcldKioskMessageParser::ZpcldKioskMessageParser()
     : m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
 {
@@ -23,7 +14,7 @@ ZpcldKioskMessageParser::ZpcldKioskMessageParser()
 qint32 ZpcldKioskMessageParser::parseHeader(QByteArrayView header)
 {
     const qint32 length = qFromBigEndian<qint32>(header.data());
-    if (finestEnabled()) {
+    if (m_log.writes(LogLevel::Finest)) {
         m_log.v(QStringLiteral("payload size: ") + QString::number(length));
     }
     return length;

@@ -2,15 +2,6 @@
 
 #include "utils/logging/logging.h"
 
-namespace {
-
-bool finestEnabled()
-{
-    return kioskLogger().isLoggable(LogLevel::Finest);
-}
-
-} // namespace
-
 ZpcldKioskMessageParserSink::ZpcldKioskMessageParserSink(MessageParserOutput &output, qint32 maxPayloadLength)
     : m_output(output)
     , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
@@ -23,7 +14,7 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
     if (isBroken()) {
         return;
     }
-    if (finestEnabled()) {
+    if (m_log.writes(LogLevel::Finest)) {
         m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
     }
     m_buffer.append(chunk);

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool finestEnabled()
-{
-    return kioskLogger().isLoggable(LogLevel::Finest);
-}
-
 QString optionalText(const std::optional<KioskFilesetInstallability> &value)
 {
     return value ? enumText(*value) : QStringLiteral("null");
@@ -82,7 +77,7 @@ void ZpcldServerApi::handleControllerState(const Completion &stateReceived, cons
         return;
     }
     const ControllerState &state = *envelope.controllerState;
-    const bool finest = finestEnabled();
+    const bool finest = m_log.writes(LogLevel::Finest);
     if (finest) {
         m_log.v(QStringLiteral("Received reboot status: ") + QString::fromUtf8(state.rebootStatus.toJson()));
     }

@@ -18,6 +18,10 @@ public:
 
     const QString &prefix() const { return m_prefix; }
 
+    // Whether a line at `level` would be written; callers skip building costly
+    // lines that would be dropped.
+    bool writes(LogLevel level) const;
+
 private:
     LoggingAdapter &m_adapter;
     QString m_prefix;
