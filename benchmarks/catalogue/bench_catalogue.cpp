@@ -19,7 +19,8 @@
 // Each figure is printed beside its goal and whether the goal is met.
 //
 // The home screen is the real one (state object, models and QML window,
-// offscreen); the daemon is the simulator, in the same process.
+// offscreen); the daemon is the simulator, in the same process but on a
+// thread of its own, as the real daemon runs apart from the kiosk.
 //
 //   QT_QPA_PLATFORM=offscreen bench_catalogue <scenario.json> [rounds]
 
@@ -37,6 +38,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -112,6 +114,48 @@ private:
     double m_longest = 0;
 };
 
+// Runs the simulated daemon on a thread of its own from the kiosk's first
+// connection to the end: its encoding and writing are not the kiosk's
+// UI-thread time. Every call to it waits for the simulator's thread.
+class SimulatorThread {
+public:
+    explicit SimulatorThread(ZpcldSimulator &sim)
+        : m_sim(sim)
+    {
+        m_thread.start();
+        m_sim.moveToThread(&m_thread);
+    }
+    ~SimulatorThread()
+    {
+        QThread *home = QCoreApplication::instance()->thread();
+        QMetaObject::invokeMethod(
+            &m_sim,
+            [this, home] {
+                m_sim.stop();
+                m_sim.moveToThread(home);
+            },
+            Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    template <typename Call>
+    auto run(Call call)
+    {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            QMetaObject::invokeMethod(&m_sim, call, Qt::BlockingQueuedConnection);
+        } else {
+            decltype(call()) result{};
+            QMetaObject::invokeMethod(&m_sim, call, Qt::BlockingQueuedConnection, &result);
+            return result;
+        }
+    }
+
+private:
+    ZpcldSimulator &m_sim;
+    QThread m_thread;
+};
+
 class CountingOutput : public MessageParserOutput {
 public:
     qsizetype filesets = -1;
@@ -120,7 +164,7 @@ public:
         const MsgWrapper envelope = MsgWrapper::fromJson(message);
         filesets = envelope.controllerState ? envelope.controllerState->fileset.size() : -1;
     }
-    bool decodePayload(QByteArrayView payload) override
+    bool decodePayload(QByteArrayView payload, const QByteArray &) override
     {
         const auto envelope = m_states.decode(payload);
         if (envelope) {
@@ -276,6 +320,7 @@ int main(int argc, char **argv)
     // 2 and 3. The home screen against the simulated daemon.
     LinkFixture link;
     link.sim.loadScenario(scenario);
+    SimulatorThread sim(link.sim);
     HeadlessKiosk kiosk;
     if (!kiosk.start(*link.api)) {
         std::fprintf(stderr, "cannot load the window\n");
@@ -326,7 +371,7 @@ int main(int argc, char **argv)
         });
         lastByte = {};
         StallProbe probe;
-        link.sim.pushControllerState(); // the simulator's own work is not the kiosk's
+        sim.run([&] { link.sim.pushControllerState(); });
         probe.start();
         const bool done = QTest::qWaitFor([&] { return finished; }, 60000);
         result.longestStall = probe.stop();
@@ -355,7 +400,7 @@ int main(int argc, char **argv)
     Figures refreshStall;
     const QJsonObject changed = withEveryStatusChanged(state);
     for (int round = 0; round < rounds; ++round) {
-        link.sim.setState(round % 2 ? state : changed);
+        sim.run([&] { link.sim.setState(round % 2 ? state : changed); });
         const std::optional<Push> result = push();
         if (!result) {
             std::fprintf(stderr, "no refresh\n");
@@ -364,7 +409,7 @@ int main(int argc, char **argv)
         refresh.values << result->milliseconds;
         refreshStall.values << result->longestStall;
     }
-    link.sim.setState(state);
+    sim.run([&] { link.sim.setState(state); });
     if (!push()) {
         return 1;
     }
@@ -383,13 +428,14 @@ int main(int argc, char **argv)
     int changedRows = 0;
     int structuralChanges = 0;
     bool cardsKept = true;
-    const QString originalStatus = link.sim.fileset(int(shownId)).value(QStringLiteral("status")).toString();
+    const QString originalStatus =
+        sim.run([&] { return link.sim.fileset(int(shownId)); }).value(QStringLiteral("status")).toString();
     for (int round = 0; round < rounds; ++round) {
         const bool odd = round % 2 == 0;
-        link.sim.setFilesetStatus(int(shownId), odd ? (originalStatus == QLatin1String("INSTALLED")
-                                                           ? QStringLiteral("NOT_INSTALLED")
-                                                           : QStringLiteral("INSTALLED"))
-                                                    : originalStatus);
+        const QString status = odd ? (originalStatus == QLatin1String("INSTALLED") ? QStringLiteral("NOT_INSTALLED")
+                                                                                  : QStringLiteral("INSTALLED"))
+                                   : originalStatus;
+        sim.run([&] { link.sim.setFilesetStatus(int(shownId), status); });
         const std::optional<Push> result = push();
         if (!result) {
             std::fprintf(stderr, "no refresh\n");

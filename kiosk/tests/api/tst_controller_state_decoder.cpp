@@ -1,4 +1,6 @@
+#include "api/desktop/background_state_decoder.h"
 #include "api/desktop/controller_state_decoder.h"
+#include "support/wait_for.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -33,6 +35,8 @@ private slots:
     void readsOnlyChangedFilesets();
     void leavesOtherPayloadsToTheFullDecoding_data();
     void leavesOtherPayloadsToTheFullDecoding();
+    void backgroundDecodingAnswersInOrder();
+    void backgroundDecoderGoingEndsItsWaits();
 };
 
 void TestControllerStateDecoder::decodesAsTheFullDecoding_data()
@@ -107,6 +111,8 @@ void TestControllerStateDecoder::leavesOtherPayloadsToTheFullDecoding_data()
     QTest::newRow("unreadable record") << state({fileset(1, "INSTALLED", ",\"progress\":\"half\"")});
     QTest::newRow("unreadable state member") << state({one}, ",\"connected\":\"yes\"");
     QTest::newRow("no message type") << QByteArray("{\"controllerState\":{\"fileset\":[]}}");
+    // An unknown type is logged, which the link's own thread does.
+    QTest::newRow("unknown message type") << QByteArray("{\"msgType\":\"later\",\"controllerState\":{\"fileset\":[]}}");
     QTest::newRow("text after the object") << state({one}) + "x";
     QTest::newRow("unclosed") << state({one}).chopped(1);
     QTest::newRow("deep nesting") << state({fileset(1, "INSTALLED", (",\"x\":" + QByteArray(70, '[') + QByteArray(70, ']')).constData())});
@@ -117,6 +123,42 @@ void TestControllerStateDecoder::leavesOtherPayloadsToTheFullDecoding()
     QFETCH(QByteArray, payload);
     ControllerStateDecoder decoder;
     QVERIFY(!decoder.decode(payload));
+}
+
+// Each payload's bytes are dropped by the caller at once: the decoder keeps
+// what it needs. The answers come in the order asked, and only states count.
+void TestControllerStateDecoder::backgroundDecodingAnswersInOrder()
+{
+    BackgroundStateDecoder decoder;
+    QList<OneShot<std::optional<MsgWrapper>>> waits;
+    for (const QByteArray &payload : {state({fileset(1, "INSTALLED"), fileset(2, "INSTALLED")}),
+                                      QByteArray("{\"msgType\":\"geoLocationReq\"}"),
+                                      state({fileset(1, "INSTALLED"), fileset(2, "INSTALLING")})}) {
+        QByteArray owner = payload;
+        waits.append(decoder.decode(owner, owner));
+    }
+    const auto first = test::waitFor(waits[0]);
+    QVERIFY(first);
+    QCOMPARE(first->controllerState->fileset.size(), 2);
+    QVERIFY(!test::waitFor(waits[1]));
+    const auto third = test::waitFor(waits[2]);
+    QVERIFY(third);
+    QCOMPARE(third->controllerState->fileset.at(1).status, KioskFilesetStatus::installing);
+    QCOMPARE(decoder.filesetsRead(), 1);
+}
+
+void TestControllerStateDecoder::backgroundDecoderGoingEndsItsWaits()
+{
+    QList<QByteArray> many;
+    for (int id = 1; id <= 2000; ++id) {
+        many.append(fileset(id, "INSTALLED"));
+    }
+    auto decoder = std::make_unique<BackgroundStateDecoder>();
+    const QByteArray payload = state(many);
+    const auto wait = decoder->decode(payload, payload);
+    decoder.reset();
+    QVERIFY(wait.isCompleted());
+    QVERIFY(!test::waitFor(wait));
 }
 
 QTEST_GUILESS_MAIN(TestControllerStateDecoder)

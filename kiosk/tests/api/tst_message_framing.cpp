@@ -3,6 +3,7 @@
 #include "support/log_capture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 namespace {
@@ -28,6 +29,24 @@ QByteArray objectFrame(int n)
 }
 
 using Chunks = QList<QByteArray>;
+
+// Takes every payload over for later, as a decoder on another thread does.
+struct TakingOver : Collected {
+    QList<QPair<QByteArray, QByteArrayView>> taken;
+
+    bool decodePayload(QByteArrayView payload, const QByteArray &owner) override
+    {
+        taken.append({owner, payload});
+        return true;
+    }
+};
+
+void addInChunks(ZpcldKioskMessageParserSink &sink, const QByteArray &bytes, qsizetype chunkSize)
+{
+    for (qsizetype at = 0; at < bytes.size(); at += chunkSize) {
+        sink.add(QByteArrayView(bytes).sliced(at, qMin(chunkSize, bytes.size() - at)));
+    }
+}
 
 } // namespace
 
@@ -249,6 +268,46 @@ private slots:
         }
         QCOMPARE(out.messages.size(), 2);
         QCOMPARE(out.messages[0].value(QStringLiteral("icon")).toString().size(), 1 << 20);
+    }
+
+    // A long frame's buffer is not copied again and again as it grows, yet a
+    // header alone does not make the sink reserve what it claims.
+    void roomForALongFrameIsMadeOnceItsBytesCome()
+    {
+        const QByteArray bytes = frame("{\"icon\":\"" + QByteArray(8 << 20, 'A') + "\"}");
+        Collected out;
+        auto sink = ZpcldKioskMessageTransformer().bind(out);
+        sink->add(QByteArrayView(bytes).first(64));
+        QVERIFY(sink->bufferCapacity() < (1 << 20));
+
+        int growths = 0;
+        qsizetype capacity = sink->bufferCapacity();
+        for (qsizetype at = 64; at < bytes.size() - 1; at += 65536) {
+            sink->add(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(65536, bytes.size() - 1 - at)));
+            growths += sink->bufferCapacity() != capacity;
+            capacity = sink->bufferCapacity();
+        }
+        QVERIFY(capacity >= bytes.size());
+        QVERIFY2(growths <= 2, qPrintable(QString::number(growths)));
+        sink->add(QByteArrayView(bytes).last(1));
+        QCOMPARE(out.messages.size(), 1);
+    }
+
+    // An output that decodes later keeps the payload's owner: the bytes stay
+    // as they were while the sink reads on.
+    void takenPayloadsKeepTheirBytes()
+    {
+        const QByteArray bytes = objectFrame(1) + objectFrame(2) + objectFrame(3) + objectFrame(4);
+        TakingOver out;
+        auto sink = ZpcldKioskMessageTransformer().bind(out);
+        addInChunks(*sink, bytes, 7);
+        sink->close();
+        QCOMPARE(out.taken.size(), 4);
+        for (int n = 1; n <= 4; ++n) {
+            const QByteArrayView payload = out.taken[n - 1].second;
+            QCOMPARE(QJsonDocument::fromJson(payload.toByteArray()).object().value(QStringLiteral("n")).toInt(), n);
+        }
+        QVERIFY(out.messages.isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "api/desktop/controller_state_decoder.h"
 
 #include "api/desktop/fileset_list_layout.h"
+#include "api/desktop/msg_type.h"
 
 #include <QJsonDocument>
 
@@ -14,6 +15,14 @@ std::optional<QJsonObject> parseObject(const QByteArray &text)
         return std::nullopt;
     }
     return document.object();
+}
+
+// Whether the message names a type of ours: an unknown one is logged, and
+// logging is left to the full decoding on the link's own thread.
+bool hasKnownType(const QJsonObject &object)
+{
+    const QJsonValue type = object.value(QLatin1String("msgType"));
+    return type.isString() && mapLookup(msgTypeTable(), type.toString()).has_value();
 }
 
 } // namespace
@@ -62,7 +71,7 @@ std::optional<MsgWrapper> ControllerStateDecoder::decodeRest(QByteArrayView befo
     rest.reserve(before.size() + 2 + after.size());
     rest.append(before).append("[]").append(after);
     const auto object = parseObject(rest);
-    if (!object) {
+    if (!object || !hasKnownType(*object)) {
         return std::nullopt;
     }
     return MsgWrapper::fromJson(*object);

@@ -15,6 +15,7 @@
 // again. A payload it does not decode this way (another message, an unusual
 // shape, anything unreadable) gives none: the caller decodes that one in
 // full, with the usual errors. The result is the one the full decoding gives.
+// It logs nothing, so it may run on any thread (one at a time).
 class ControllerStateDecoder {
 public:
     std::optional<MsgWrapper> decode(QByteArrayView payload);

@@ -2,6 +2,7 @@
 
 #include "api/desktop/parser_exception.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
@@ -12,8 +13,10 @@ public:
     virtual ~MessageParserOutput() = default;
     virtual void addMessage(QJsonObject message) = 0;
     // Offered each whole payload before it is parsed; true when the output
-    // decoded it itself, and the sink then passes it on no further.
-    virtual bool decodePayload(QByteArrayView) { return false; }
+    // takes it over, and the sink then passes it on no further. `owner`
+    // holds the payload's bytes: an output that decodes later keeps a copy
+    // of it (which shares the bytes, and keeps them unchanged).
+    virtual bool decodePayload(QByteArrayView /*payload*/, const QByteArray & /*owner*/) { return false; }
     virtual void addError(const ParserException &error) = 0;
     virtual void close() = 0;
 };

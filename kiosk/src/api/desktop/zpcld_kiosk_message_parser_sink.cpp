@@ -17,6 +17,9 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
     if (m_log.writes(LogLevel::Finest)) {
         m_log.v(QStringLiteral("received ") + QString::number(chunk.size()) + QStringLiteral(" bytes"));
     }
+    if (m_payloadLength) {
+        makeRoomInFrame(chunk.size());
+    }
     m_buffer.append(chunk);
     if (m_buffer.size() < ZpcldKioskMessageParser::headerSize) {
         m_log.v(QStringLiteral("not enough data for header"));
@@ -35,13 +38,22 @@ void ZpcldKioskMessageParserSink::add(QByteArrayView chunk)
     }
 }
 
-// The rest of a long frame arrives in many chunks: room for them is made
-// once, not by copying the growing buffer now and then. The length in the
-// header is the peer's word, though, so beyond upFrontReservation the buffer
-// grows only as the bytes actually come (the appends double its capacity).
+// Room for the start of a frame whose header has come.
 void ZpcldKioskMessageParserSink::reserveForFrame(qsizetype frameSize)
 {
     m_buffer.reserve(qMin(frameSize, upFrontReservation));
+}
+
+// The rest of a long frame arrives in many chunks: room for the whole frame
+// is made once, not by copying the growing buffer again and again (the last
+// copies of a frame of megabytes would hold the thread for tens of
+// milliseconds). The length in the header is the peer's word, though: the
+// whole frame is reserved only once upFrontReservation bytes of it have come.
+void ZpcldKioskMessageParserSink::makeRoomInFrame(qsizetype incoming)
+{
+    if (m_buffer.size() >= upFrontReservation && m_buffer.size() + incoming > m_buffer.capacity()) {
+        m_buffer.reserve(ZpcldKioskMessageParser::headerSize + qsizetype(*m_payloadLength));
+    }
 }
 
 void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
@@ -79,18 +91,22 @@ void ZpcldKioskMessageParserSink::parseBuffered(const QByteArray &bytes)
         const QByteArrayView payload = rest.sliced(ZpcldKioskMessageParser::headerSize, *m_payloadLength);
         position += frameSize;
         m_payloadLength.reset();
-        deliver(payload);
+        deliver(payload, bytes);
     }
 }
 
 // Passes one whole payload on: to the output's own decoder when it takes
 // it, else parsed. A payload that is not a JSON object becomes an error;
 // its frame is skipped by its known length.
-void ZpcldKioskMessageParserSink::deliver(QByteArrayView payload)
+void ZpcldKioskMessageParserSink::deliver(QByteArrayView payload, const QByteArray &owner)
 {
-    if (m_output.decodePayload(payload)) {
-        return;
+    if (!m_output.decodePayload(payload, owner)) {
+        parse(payload);
     }
+}
+
+void ZpcldKioskMessageParserSink::parse(QByteArrayView payload)
+{
     auto message = m_parser.readMessage(qint32(payload.size()), payload);
     if (const auto *error = std::get_if<InvalidMessage>(&message)) {
         m_log.e(QStringLiteral("Failed to parse message: ") + error->toString());

@@ -26,6 +26,9 @@ public:
     void add(QByteArrayView chunk) override;
     void addError(const QString &error) override;
     void close() override;
+    // Parses a whole payload that the output took over and could not decode
+    // itself, and passes the message or the error on as usual.
+    void parse(QByteArrayView payload);
 
     // True once the stream held a length that cannot be read or is too long.
     bool isBroken() const { return m_fault != Fault::none; }
@@ -33,15 +36,17 @@ public:
     // The payload length of the frame that broke the stream.
     qint32 faultLength() const { return m_faultLength; }
     qsizetype bufferedBytes() const { return m_buffer.size(); }
+    qsizetype bufferCapacity() const { return m_buffer.capacity(); }
 
 private:
     // Room reserved at once for the rest of a frame whose header has come.
     static constexpr qsizetype upFrontReservation = 64 * 1024;
 
     void parseBuffered(const QByteArray &bytes);
-    void deliver(QByteArrayView payload);
+    void deliver(QByteArrayView payload, const QByteArray &owner);
     void keepRest(const QByteArray &bytes, qsizetype position, const QString &missing);
     void reserveForFrame(qsizetype frameSize);
+    void makeRoomInFrame(qsizetype incoming);
     void breakStream(Fault fault, qint32 length);
 
     MessageParserOutput &m_output;

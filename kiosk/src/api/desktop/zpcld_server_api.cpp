@@ -20,25 +20,25 @@
 
 namespace {
 
-// Collects what the sink decoded from one chunk, for handling in order.
+// A whole payload handed to the state decoder's thread; `owner` keeps its bytes.
+struct TakenPayload {
+    QByteArray owner;
+    QByteArrayView bytes;
+};
+
+// Collects what the sink found in one chunk, for handling in order: every
+// whole payload is taken over for the state decoder's thread.
 class DecodedFrames : public MessageParserOutput {
 public:
-    // An object, a controller state decoded from the frame's bytes, or the text of an error.
-    using Frame = std::variant<QJsonObject, MsgWrapper, QString>;
-
-    explicit DecodedFrames(ControllerStateDecoder &states)
-        : m_states(states)
-    {
-    }
+    // An object, a payload for the state decoder, the state it decoded, or
+    // the text of an error.
+    using Frame = std::variant<QJsonObject, TakenPayload, MsgWrapper, QString>;
 
     void addMessage(QJsonObject message) override { m_frames.emplace_back(std::move(message)); }
-    bool decodePayload(QByteArrayView payload) override
+    bool decodePayload(QByteArrayView payload, const QByteArray &owner) override
     {
-        auto envelope = m_states.decode(payload);
-        if (envelope) {
-            m_frames.emplace_back(std::move(*envelope));
-        }
-        return envelope.has_value();
+        m_frames.emplace_back(TakenPayload{owner, payload});
+        return true;
     }
     void addError(const ParserException &error) override { m_frames.emplace_back(error.toString()); }
     void close() override {}
@@ -46,7 +46,6 @@ public:
     std::vector<Frame> take() { return std::exchange(m_frames, {}); }
 
 private:
-    ControllerStateDecoder &m_states;
     std::vector<Frame> m_frames;
 };
 
@@ -271,7 +270,7 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
 QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
 {
     QPointer<ZpcldServerApi> self(this);
-    DecodedFrames frames(m_stateDecoder);
+    DecodedFrames frames;
     const auto sink = ZpcldKioskMessageTransformer(m_settings.maxFrameLength).bind(frames);
     const ConnectionResetProbe resetProbe(socket->socketDescriptor());
     bool messageReceived = false;
@@ -296,6 +295,18 @@ QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)
         const auto readAt = std::chrono::steady_clock::now();
         sink->add(chunk);
         for (auto &frame : frames.take()) {
+            if (const auto *payload = std::get_if<TakenPayload>(&frame)) {
+                std::optional<MsgWrapper> envelope = co_await m_stateDecoder.decode(payload->owner, payload->bytes);
+                if (!self) {
+                    co_return false;
+                }
+                if (envelope) {
+                    frame = std::move(*envelope);
+                } else {
+                    sink->parse(payload->bytes);
+                    frame = std::move(frames.take().front());
+                }
+            }
             if (!std::holds_alternative<QString>(frame)) {
                 messageReceived = true;
                 emit frameReceived(readAt);

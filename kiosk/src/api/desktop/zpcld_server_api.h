@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/controller_state_decoder.h"
+#include "api/desktop/background_state_decoder.h"
 #include "api/desktop/icon_data_cache.h"
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/offline_catalogue.h"
@@ -184,7 +184,7 @@ private:
     QList<qint64> m_filesetOrder;
     QHash<qint64, FilesetInstallationStatusPtr> m_installationStatuses;
     IconDataCache m_icons;
-    ControllerStateDecoder m_stateDecoder;
+    BackgroundStateDecoder m_stateDecoder;
 
     QPointer<QTcpSocket> m_socket;
     bool m_socketConnected = false;
