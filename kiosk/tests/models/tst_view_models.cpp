@@ -119,6 +119,22 @@ private slots:
         QCOMPARE(icons.decodeCount(), 2);
     }
 
+    // A state read anew hands the same icon in texts of its own; the cache
+    // keeps one decoding through passes that use either text.
+    void sameIconInNewTextsIsDecodedOnce()
+    {
+        const QString first = QStringLiteral("aGVsbG8h").repeated(512);
+        IconDataCache icons;
+        for (int pass = 0; pass < 3; ++pass) {
+            const QString text = pass == 1 ? QString(first.constData(), first.size()) : first;
+            icons.beginPass();
+            QCOMPARE(icons.decode(text)->size(), 6 * 512);
+            icons.endPass();
+        }
+        QCOMPARE(icons.decodeCount(), 1);
+        QCOMPARE(icons.size(), 1);
+    }
+
     void iconIsDecodedOncePerDistinctText()
     {
         IconDataCache icons;

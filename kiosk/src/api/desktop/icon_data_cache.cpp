@@ -23,6 +23,13 @@ std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &ic
     }
     const IconText key{*iconText};
     auto it = m_entries.find(key);
+    if (it != m_entries.end() && it.key().text.constData() != iconText->constData()) {
+        // The same icon in a new text: the new text becomes the key, as the
+        // next states hand that one on and it then compares at once.
+        Entry entry = std::move(*it);
+        m_entries.erase(it);
+        it = m_entries.insert(key, std::move(entry));
+    }
     if (it == m_entries.end()) {
         auto decoded = QByteArray::fromBase64Encoding(iconText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
