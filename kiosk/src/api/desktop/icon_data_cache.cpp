@@ -25,7 +25,8 @@ std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &ic
     auto it = m_entries.find(key);
     if (it != m_entries.end() && it.key().text.constData() != iconText->constData()) {
         // The same icon in a new text: the new text becomes the key, as the
-        // next states hand that one on and it then compares at once.
+        // next states hand that one on, and texts that share their
+        // characters compare at once.
         Entry entry = std::move(*it);
         m_entries.erase(it);
         it = m_entries.insert(key, std::move(entry));

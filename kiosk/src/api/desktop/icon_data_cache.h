@@ -6,14 +6,10 @@
 
 #include <optional>
 
-// An icon text as a key of the icon cache. Texts that share their
-// characters (a record taken over from the state before) are equal at once.
+// An icon text as a key of the icon cache.
 struct IconText {
     QString text;
-    friend bool operator==(const IconText &a, const IconText &b)
-    {
-        return (a.text.constData() == b.text.constData() && a.text.size() == b.text.size()) || a.text == b.text;
-    }
+    friend bool operator==(const IconText &, const IconText &) = default;
 };
 
 // A hash of the text's length and of 64 characters spread over it. Icon
