@@ -2,8 +2,13 @@
 // the frame parser, the envelope decoder, the record readers and writers,
 // the conversion to view models and the readers of the relayed answers.
 // Unreadable data must end as ServerApiException; any other exception, a
-// crash or undefined behaviour is a finding.
+// crash or undefined behaviour is a finding. Every payload also goes through
+// the controller-state decoder the link uses first (one decoder for the
+// whole run, so records are taken over from earlier inputs as the link
+// takes them over from earlier states): a state it decodes that the full
+// decoding reads otherwise, or not at all, is a finding too.
 
+#include "api/desktop/controller_state_decoder.h"
 #include "api/desktop/convert_types.h"
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/zpcld_kiosk_message_transformer.h"
@@ -14,9 +19,11 @@
 #include "models/vpp_invites_model.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -78,8 +85,39 @@ void readAnswers(const MsgWrapper &wrapper)
     }
 }
 
+// The full decoding of a payload the state decoder read: it must give the
+// same message.
+void checkSameAsFullDecoding(const MsgWrapper &decoded, QByteArrayView payload)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(payload.toByteArray());
+    if (!document.isObject()) {
+        std::abort();
+    }
+    try {
+        const MsgWrapper full = MsgWrapper::fromJson(document.object());
+        if (full.msgType != decoded.msgType || full.controllerState != decoded.controllerState) {
+            std::abort();
+        }
+    } catch (const ServerApiException &) {
+        std::abort();
+    }
+}
+
+ControllerStateDecoder &stateDecoder()
+{
+    static ControllerStateDecoder decoder;
+    return decoder;
+}
+
 class DecodeEverything : public MessageParserOutput {
 public:
+    bool decodePayload(QByteArrayView payload, const QByteArray &) override
+    {
+        if (const std::optional<MsgWrapper> decoded = stateDecoder().decode(payload)) {
+            checkSameAsFullDecoding(*decoded, payload);
+        }
+        return false; // the full decoding and everything after it run as well
+    }
     void addMessage(QJsonObject message) override
     {
         tolerateInvalidData([&] {

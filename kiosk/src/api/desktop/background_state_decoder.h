@@ -11,8 +11,8 @@
 #include <optional>
 
 // Decodes controller-state payloads on a worker thread of its own, one
-// after the other, so that reading thousands of filesets never stalls the
-// window. The payload's bytes are shared with the frame buffer, not copied.
+// after the other, so that reading thousands of filesets does not hold the
+// window's thread. The payload's bytes are shared with the frame buffer, not copied.
 // A payload the worker does not decode (see ControllerStateDecoder) comes
 // back as none, for the full decoding on the caller's thread.
 class BackgroundStateDecoder : public QObject {
