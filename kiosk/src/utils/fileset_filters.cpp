@@ -86,15 +86,18 @@ bool isNotInstalledUpdate(const FilesetModel &fileset)
 
 void sortNotInstalledUpdatesToTheTop(QList<FilesetModel> &filesets)
 {
+    // The keys are sorted with the places of their filesets: each fileset
+    // (a large record) is moved once, not at every step of the sort.
     struct Keyed {
         bool notInstalledUpdate;
         QString title;
-        FilesetModel fileset;
+        qsizetype place;
     };
     QList<Keyed> keyed;
     keyed.reserve(filesets.size());
-    for (FilesetModel &fileset : filesets) {
-        keyed.append({isNotInstalledUpdate(fileset), fileset.title.toLower(), std::move(fileset)});
+    for (qsizetype place = 0; place < filesets.size(); ++place) {
+        const FilesetModel &fileset = filesets.at(place);
+        keyed.append({isNotInstalledUpdate(fileset), fileset.title.toLower(), place});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.notInstalledUpdate != b.notInstalledUpdate) {
@@ -102,10 +105,12 @@ void sortNotInstalledUpdatesToTheTop(QList<FilesetModel> &filesets)
         }
         return a.title < b.title;
     });
-    filesets.clear();
-    for (Keyed &entry : keyed) {
-        filesets.append(std::move(entry.fileset));
+    QList<FilesetModel> sorted;
+    sorted.reserve(filesets.size());
+    for (const Keyed &entry : std::as_const(keyed)) {
+        sorted.append(std::move(filesets[entry.place]));
     }
+    filesets = std::move(sorted);
 }
 
 QString filesetTypeName(FilesetType type)
