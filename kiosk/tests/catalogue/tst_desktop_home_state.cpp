@@ -177,6 +177,7 @@ void TestDesktopHomeState::smallChangeReadsOneFilesetAndNoIcon()
     QSignalSpy rowsInserted(f.home.filesetModel(), &QAbstractItemModel::rowsInserted);
     QSignalSpy rowsMoved(f.home.filesetModel(), &QAbstractItemModel::rowsMoved);
     QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    const int conversions = f.link.api->filesetConversionCount();
 
     f.link.sim.setFilesetStatus(7, QStringLiteral("INSTALLED"));
     f.link.sim.pushControllerState();
@@ -184,6 +185,7 @@ void TestDesktopHomeState::smallChangeReadsOneFilesetAndNoIcon()
     QTRY_VERIFY(!fetched.isEmpty());
     QCOMPARE(f.link.api->filesetsReadLastState(), 1);
     QCOMPARE(f.link.api->iconDecodeCount(), 20);
+    QCOMPARE(f.link.api->filesetConversionCount(), conversions + 1);
     QCOMPARE(rowsInserted.size(), 0);
     QCOMPARE(rowsMoved.size(), 0);
     QCOMPARE(rowsChanged.size(), 1);

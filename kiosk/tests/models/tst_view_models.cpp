@@ -1,4 +1,5 @@
 #include "api/desktop/convert_types.h"
+#include "api/desktop/fileset_model_cache.h"
 #include "api/desktop/json_reader.h"
 #include "api/desktop/zpcld_server_api.h"
 #include "models/information_screen_model.h"
@@ -149,6 +150,97 @@ private slots:
         icons.endPass();
         QCOMPARE(icons.decodeCount(), 2);
         QCOMPARE(icons.size(), 1); // the unused icon is dropped
+    }
+
+    // A pass converts only the records that changed since the last one; a
+    // change of what every record's model depends on converts them all.
+    void keptModels_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("converted");
+        QTest::addColumn<QString>("firstCategory");
+        QTest::newRow("nothing") << "" << 0 << "Tools";
+        QTest::newRow("an equal record read anew") << "reread" << 0 << "Tools";
+        QTest::newRow("one status") << "status" << 1 << "Tools";
+        QTest::newRow("one status object") << "status object" << 1 << "Tools";
+        QTest::newRow("the profiles") << "profiles" << 2 << "Tools";
+        QTest::newRow("a category name") << "category" << 2 << "Office";
+    }
+
+    void keptModels()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, converted);
+        QFETCH(QString, firstCategory);
+        const auto record = [](qint64 id, const QString &status) {
+            const QByteArray picture = "picture " + QByteArray::number(id);
+            return KioskFileset::fromJson({{"filesetRevisionId", id},
+                                           {"status", status},
+                                           {"kioskInfo", QJsonObject{{"title", QString("Fileset %1").arg(id)},
+                                                                     {"categoryId", 1},
+                                                                     {"iconData", QString(picture.toBase64())}}}});
+        };
+        QList<KioskFileset> records{record(1, "NOT_INSTALLED"), record(2, "NOT_INSTALLED")};
+        QList<FilesetInstallationStatusPtr> statuses{std::make_shared<FilesetInstallationStatusModel>(),
+                                                     std::make_shared<FilesetInstallationStatusModel>()};
+        QSet<qint64> profiles;
+        QHash<qint64, QString> categories{{1, "Tools"}};
+        IconDataCache icons;
+        FilesetModelCache cache;
+        const auto pass = [&] {
+            QList<FilesetModel> models;
+            icons.beginPass();
+            cache.beginPass(profiles, categories);
+            for (int i = 0; i < records.size(); ++i) {
+                models << cache.model(records[i], statuses[i], icons);
+            }
+            cache.endPass();
+            icons.endPass();
+            return models;
+        };
+        pass();
+        QCOMPARE(cache.conversionCount(), 2);
+
+        if (change == "reread") {
+            records[0] = record(1, "NOT_INSTALLED");
+        } else if (change == "status") {
+            records[0].status = KioskFilesetStatus::installed;
+        } else if (change == "status object") {
+            statuses[0] = std::make_shared<FilesetInstallationStatusModel>();
+        } else if (change == "profiles") {
+            profiles = {2};
+        } else if (change == "category") {
+            categories = {{1, "Office"}};
+        }
+        const QList<FilesetModel> models = pass();
+        QCOMPARE(cache.conversionCount(), 2 + converted);
+        QCOMPARE(models.at(0).categoryName, std::optional<QString>(firstCategory));
+        QCOMPARE(models.at(1).type, change == "profiles" ? FilesetType::profile : FilesetType::app);
+        QVERIFY(models.at(0).installationStatus == statuses.at(0));
+
+        // A later change of a record whose model was kept finds its icon.
+        records[1].status = KioskFilesetStatus::installFailed;
+        QCOMPARE(*pass().at(1).iconData, QByteArray("picture 2"));
+        QCOMPARE(icons.decodeCount(), 2);
+    }
+
+    void keptModelsGoWithTheirFilesets()
+    {
+        const auto record = [](qint64 id) {
+            return KioskFileset::fromJson({{"filesetRevisionId", id}, {"kioskInfo", QJsonObject{{"title", "A"}}}});
+        };
+        const auto status = std::make_shared<FilesetInstallationStatusModel>();
+        IconDataCache icons;
+        FilesetModelCache cache;
+        cache.beginPass({}, {});
+        cache.model(record(1), status, icons);
+        cache.model(record(2), status, icons);
+        cache.endPass();
+        cache.beginPass({}, {});
+        QCOMPARE(cache.model(record(2), status, icons).filesetRevisionId, 2);
+        cache.endPass();
+        QCOMPARE(cache.size(), 1);
+        QCOMPARE(cache.conversionCount(), 2);
     }
 
     void categoryParent()

@@ -4,33 +4,49 @@
 
 #include <algorithm>
 
-size_t qHash(const IconText &key, size_t seed) noexcept
+namespace {
+
+// A hash of the text's length and of 64 characters spread over it. Icon
+// texts run to kilobytes and all begin with the same picture header: hashing
+// them whole would cost more than the rest of a pass over the catalogue.
+// Equal hashes are compared in full.
+size_t sampledHash(const QString &text)
 {
-    const qsizetype length = key.text.size();
+    const qsizetype length = text.size();
     const qsizetype step = std::max<qsizetype>(1, length / 64);
     size_t hash = size_t(length);
     for (qsizetype at = length - 1; at >= 0; at -= step) {
-        hash = hash * 31 + key.text.at(at).unicode();
+        hash = hash * 31 + text.at(at).unicode();
     }
-    return qHash(hash, seed);
+    return hash;
+}
+
+bool isImageUrl(const QString &iconText)
+{
+    return iconText.startsWith(QLatin1String("http://")) || iconText.startsWith(QLatin1String("https://"));
+}
+
+} // namespace
+
+IconText::IconText(const QString &text)
+    : text(text)
+    , hash(sampledHash(text))
+{
 }
 
 std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &iconText)
 {
-    if (!iconText || iconText->startsWith(QLatin1String("http://"))
-        || iconText->startsWith(QLatin1String("https://"))) {
+    std::optional<QString> text = iconText;
+    return decodeSharingText(text);
+}
+
+std::optional<QByteArray> IconDataCache::decodeSharingText(std::optional<QString> &iconText)
+{
+    if (!iconText || isImageUrl(*iconText)) {
         return std::nullopt;
     }
-    const IconText key{*iconText};
+    const IconText key(*iconText);
     auto it = m_entries.find(key);
-    if (it != m_entries.end() && it.key().text.constData() != iconText->constData()) {
-        // The same icon in a new text: the new text becomes the key, as the
-        // next states hand that one on, and texts that share their
-        // characters compare at once.
-        Entry entry = std::move(*it);
-        m_entries.erase(it);
-        it = m_entries.insert(key, std::move(entry));
-    }
     if (it == m_entries.end()) {
         auto decoded = QByteArray::fromBase64Encoding(iconText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) {
@@ -40,7 +56,16 @@ std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &ic
         it = m_entries.insert(key, {std::move(*decoded), m_pass});
     }
     it->pass = m_pass;
+    *iconText = it.key().text;
     return it->bytes;
+}
+
+void IconDataCache::keep(const IconText &iconText)
+{
+    const auto it = m_entries.find(iconText);
+    if (it != m_entries.end()) {
+        it->pass = m_pass;
+    }
 }
 
 void IconDataCache::beginPass()

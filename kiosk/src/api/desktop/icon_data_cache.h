@@ -6,18 +6,20 @@
 
 #include <optional>
 
-// An icon text as a key of the icon cache.
+// An icon text as a key of the icon cache, with its hash worked out once.
 struct IconText {
+    explicit IconText(const QString &text);
+
     QString text;
-    friend bool operator==(const IconText &, const IconText &) = default;
+    size_t hash = 0;
+
+    friend bool operator==(const IconText &a, const IconText &b) { return a.text == b.text; }
 };
 
-// A hash of the text's length and of 64 characters spread over it. Icon
-// texts run to kilobytes and all begin with the same picture header, and a
-// pass over the catalogue looks up every one of them: hashing them whole
-// would cost more than the rest of the pass. Equal hashes are compared in
-// full.
-size_t qHash(const IconText &key, size_t seed = 0) noexcept;
+inline size_t qHash(const IconText &key, size_t seed = 0) noexcept
+{
+    return qHash(key.hash, seed);
+}
 
 // Decodes each distinct Base64 icon text once. A full pass over the
 // catalogue (beginPass ... endPass) drops the icons it did not use.
@@ -26,6 +28,12 @@ public:
     // None for no icon or an image URL ("^https?://", case-sensitive); the
     // decoded bytes otherwise. Text that is not Base64 fails with ServerApiInvalidDataException.
     std::optional<QByteArray> decode(const std::optional<QString> &iconText);
+    // As decode, and points the text at the one the cache keeps for its icon:
+    // the texts of one icon then share their characters and compare at once.
+    std::optional<QByteArray> decodeSharingText(std::optional<QString> &iconText);
+    // Counts an icon decoded before as used in this pass, so the icon of a
+    // kept view model stays for when its record changes.
+    void keep(const IconText &iconText);
 
     void beginPass();
     void endPass();

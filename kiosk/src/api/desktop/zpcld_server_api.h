@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/desktop/background_state_decoder.h"
+#include "api/desktop/fileset_model_cache.h"
 #include "api/desktop/icon_data_cache.h"
 #include "api/desktop/msg_wrapper.h"
 #include "api/desktop/offline_catalogue.h"
@@ -75,6 +76,8 @@ public:
     bool isLoopRunning() const { return m_connectionLoop && !m_connectionLoop->isCompleted(); }
     // How many distinct icon texts have been decoded from Base64 so far.
     int iconDecodeCount() const { return m_icons.decodeCount(); }
+    // How many records the catalogue passes have converted to list models.
+    int filesetConversionCount() const { return m_filesetModels.conversionCount(); }
     // How many filesets of the last controller state were read anew; the
     // others were taken over from the state before.
     int filesetsReadLastState() const { return m_stateDecoder.filesetsRead(); }
@@ -184,6 +187,7 @@ private:
     QList<qint64> m_filesetOrder;
     QHash<qint64, FilesetInstallationStatusPtr> m_installationStatuses;
     IconDataCache m_icons;
+    FilesetModelCache m_filesetModels;
     BackgroundStateDecoder m_stateDecoder;
 
     QPointer<QTcpSocket> m_socket;

@@ -70,10 +70,10 @@ QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr 
     }
     QList<FilesetModel> models;
     const auto append = [&](const KioskFileset &fileset, const FilesetInstallationStatusPtr &status) {
-        models.append(convert_types::kioskFilesetAndStatusToFilesetModel(fileset, status, profileIds, categoryNames,
-                                                                          m_icons));
+        models.append(m_filesetModels.model(fileset, status, m_icons));
     };
     m_icons.beginPass();
+    m_filesetModels.beginPass(profileIds, categoryNames);
     if (const std::optional<CachedCatalogue> &saved = m_offlineCatalogue.catalogue()) {
         models.reserve(saved->filesets.size());
         for (const KioskFileset &fileset : saved->filesets) {
@@ -85,6 +85,7 @@ QCoro::Task<QList<FilesetModel>> ZpcldServerApi::getFilesetsList(CancelTokenPtr 
             append(m_filesets[id], installationStatus(id));
         }
     }
+    m_filesetModels.endPass();
     m_icons.endPass();
     co_return models;
 }
