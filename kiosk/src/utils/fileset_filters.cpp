@@ -13,6 +13,45 @@ bool matchesCategoryTree(const FilesetModel &fileset, const FilesetCategoryModel
                        [&](const FilesetCategoryModel &child) { return matchesCategoryTree(fileset, child); });
 }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t lowerAscii(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code;
+}
+
+// A title as the catalogue sorts it: in lower case. An ASCII title is
+// lowered as it is compared, which spares a copy of every title each time the
+// catalogue comes; any other is lowered once.
+class TitleKey {
+public:
+    explicit TitleKey(const QString &title)
+        : m_text(isAscii(title) ? title : title.toLower())
+    {
+    }
+
+    // Lowering the ASCII letters again leaves a lowered title as it is.
+    friend bool operator<(const TitleKey &a, const TitleKey &b)
+    {
+        const qsizetype common = std::min(a.m_text.size(), b.m_text.size());
+        for (qsizetype at = 0; at < common; ++at) {
+            const char16_t left = lowerAscii(a.m_text.at(at));
+            const char16_t right = lowerAscii(b.m_text.at(at));
+            if (left != right) {
+                return left < right;
+            }
+        }
+        return a.m_text.size() < b.m_text.size();
+    }
+
+private:
+    QString m_text;
+};
+
 } // namespace
 
 bool matchesCategory(const FilesetModel &fileset, const std::optional<FilesetCategoryModel> &category,
@@ -90,14 +129,14 @@ void sortNotInstalledUpdatesToTheTop(QList<FilesetModel> &filesets)
     // (a large record) is moved once, not at every step of the sort.
     struct Keyed {
         bool notInstalledUpdate;
-        QString title;
+        TitleKey title;
         qsizetype place;
     };
     QList<Keyed> keyed;
     keyed.reserve(filesets.size());
     for (qsizetype place = 0; place < filesets.size(); ++place) {
         const FilesetModel &fileset = filesets.at(place);
-        keyed.append({isNotInstalledUpdate(fileset), fileset.title.toLower(), place});
+        keyed.append({isNotInstalledUpdate(fileset), TitleKey(fileset.title), place});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.notInstalledUpdate != b.notInstalledUpdate) {

@@ -33,6 +33,7 @@ private slots:
     void decodesAsTheFullDecoding_data();
     void decodesAsTheFullDecoding();
     void readsOnlyChangedFilesets();
+    void changedFilesetSharesItsUnchangedInformation();
     void leavesOtherPayloadsToTheFullDecoding_data();
     void leavesOtherPayloadsToTheFullDecoding();
     void backgroundDecodingAnswersInOrder();
@@ -90,6 +91,24 @@ void TestControllerStateDecoder::readsOnlyChangedFilesets()
     // Only the last state's records are kept.
     QVERIFY(decoder.decode(state({fileset(2, "INSTALLING")})));
     QCOMPARE(decoder.filesetsRead(), 1);
+}
+
+void TestControllerStateDecoder::changedFilesetSharesItsUnchangedInformation()
+{
+    ControllerStateDecoder decoder;
+    const auto first = decoder.decode(state({fileset(1, "INSTALLING"), fileset(2, "INSTALLING")}));
+    QVERIFY(first);
+    const QByteArray changed = state({fileset(1, "INSTALLED"), fileset(3, "INSTALLED"),
+                                      "{\"filesetRevisionId\":2,\"kioskInfo\":{\"title\":\"Renamed\"}}"});
+    const auto second = decoder.decode(changed);
+    QVERIFY(second);
+    QCOMPARE(decoder.filesetsRead(), 3);
+    QVERIFY(*second->controllerState == *fullyDecoded(changed).controllerState);
+    const auto title = [](const std::optional<MsgWrapper> &decoded, int at) {
+        return decoded->controllerState->fileset.at(at).kioskInfo.title->constData();
+    };
+    QVERIFY(title(second, 0) == title(first, 0)); // the same information, shared
+    QCOMPARE(second->controllerState->fileset.at(2).kioskInfo.title, QString("Renamed"));
 }
 
 void TestControllerStateDecoder::leavesOtherPayloadsToTheFullDecoding_data()

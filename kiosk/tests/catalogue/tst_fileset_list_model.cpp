@@ -51,10 +51,30 @@ void TestFilesetListModel::statusChangeChangesOneRow()
     QCOMPARE(changes.count(), 1);
     QCOMPARE(changes.first().at(0).toModelIndex().row(), 1);
     QCOMPARE(model.data(model.index(1), FilesetListModel::ActionKindRole).toString(), QStringLiteral("uninstall"));
+    // Only the roles that follow the status are due: the cards keep their
+    // titles and icons.
+    const auto roles = changes.first().at(2).value<QList<int>>();
+    QVERIFY(roles.contains(FilesetListModel::ActionKindRole));
+    QVERIFY(roles.contains(FilesetListModel::StatusNameRole));
+    QVERIFY(roles.contains(FilesetListModel::ProblemTextRole));
+    QVERIFY(!roles.contains(FilesetListModel::TitleRole));
+    QVERIFY(!roles.contains(FilesetListModel::IconSourceRole));
 
     changes.clear();
     model.setFilesets(filesets);
     QCOMPARE(changes.count(), 0);
+
+    // A new title is more than a status: every role is due, in a range of
+    // its own beside a status change.
+    filesets[0].title = QStringLiteral("renamed");
+    filesets[1].installationStatus->status = FilesetStatus::notInstalled;
+    model.setFilesets(filesets);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 0);
+    QCOMPARE(changes.at(0).at(2).value<QList<int>>(), QList<int>{});
+    QCOMPARE(changes.at(1).at(0).toModelIndex().row(), 1);
+    QVERIFY(!changes.at(1).at(2).value<QList<int>>().isEmpty());
+    QCOMPARE(model.data(model.index(0), FilesetListModel::TitleRole).toString(), QStringLiteral("renamed"));
 }
 
 void TestFilesetListModel::neighbouringChangesMakeOneRange()

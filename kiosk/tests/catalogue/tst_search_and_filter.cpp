@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 // The filters' life cycle, the display predicates and the list order.
 class TestSearchAndFilter : public QObject {
     Q_OBJECT
@@ -20,6 +22,7 @@ private slots:
     void categoryMatchesWholeSubtree();
     void sortPutsNotInstalledUpdatesFirst_data();
     void sortPutsNotInstalledUpdatesFirst();
+    void titlesSortAsTheirLowerCase();
     void typesSortByName();
     void debounceRunsLastActionOnce();
     void scrollbarStateNotifiesAfterStoring();
@@ -203,6 +206,30 @@ void TestSearchAndFilter::sortPutsNotInstalledUpdatesFirst()
         titles.append(f.title);
     }
     QCOMPARE(titles, order);
+}
+
+// Titles sort as their lower-case forms do, and equal ones keep their order:
+// "_" and "[" lie between the capitals and the small letters, "Ä" and "É" lower
+// outside ASCII.
+void TestSearchAndFilter::titlesSortAsTheirLowerCase()
+{
+    const QStringList titles{"beta", "Zeta", "_under", "[bracket", "Alpha", "alpha", "ÄPFEL", "äpfel", "école",
+                             "ÉCOLE", "Ecole", "alphabet", "ALP", "", "Zeta 2", "zeta"};
+    QList<FilesetModel> filesets;
+    for (const QString &title : titles) {
+        filesets.append(fileset(filesets.size() + 1, title));
+    }
+    QStringList expected = titles;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    sortNotInstalledUpdatesToTheTop(filesets);
+    QStringList sorted;
+    for (const FilesetModel &f : std::as_const(filesets)) {
+        sorted.append(f.title);
+    }
+    QCOMPARE(sorted, expected);
+    QCOMPARE(sorted.first(), QString());
+    QVERIFY(sorted.indexOf("_under") < sorted.indexOf("Zeta"));
 }
 
 void TestSearchAndFilter::typesSortByName()

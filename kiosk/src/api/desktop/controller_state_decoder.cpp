@@ -40,6 +40,8 @@ std::optional<MsgWrapper> ControllerStateDecoder::decode(QByteArrayView payload)
         }
         QHash<Key, KioskFileset> records;
         records.reserve(layout->elements.size());
+        QHash<qint64, Key> keysById;
+        keysById.reserve(layout->elements.size());
         QList<KioskFileset> &filesets = envelope->controllerState->fileset;
         filesets.reserve(layout->elements.size());
         int read = 0;
@@ -49,14 +51,17 @@ std::optional<MsgWrapper> ControllerStateDecoder::decode(QByteArrayView payload)
             if (known != m_records.constEnd()) {
                 filesets.append(*known);
             } else if (auto fileset = readFileset(bytes)) {
+                shareUnchangedParts(*fileset);
                 filesets.append(std::move(*fileset));
                 ++read;
             } else {
                 return std::nullopt;
             }
             records.insert(key, filesets.constLast());
+            keysById.insert(filesets.constLast().filesetRevisionId, key);
         }
         m_records = std::move(records);
+        m_keysById = std::move(keysById);
         m_filesetsRead = read;
         return envelope;
     } catch (const std::exception &) {
@@ -75,6 +80,18 @@ std::optional<MsgWrapper> ControllerStateDecoder::decodeRest(QByteArrayView befo
         return std::nullopt;
     }
     return MsgWrapper::fromJson(*object);
+}
+
+void ControllerStateDecoder::shareUnchangedParts(KioskFileset &fileset) const
+{
+    const auto key = m_keysById.constFind(fileset.filesetRevisionId);
+    if (key == m_keysById.constEnd()) {
+        return;
+    }
+    const auto previous = m_records.constFind(*key);
+    if (previous != m_records.constEnd() && previous->kioskInfo == fileset.kioskInfo) {
+        fileset.kioskInfo = previous->kioskInfo;
+    }
 }
 
 std::optional<KioskFileset> ControllerStateDecoder::readFileset(QByteArrayView bytes) const

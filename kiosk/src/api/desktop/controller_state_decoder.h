@@ -15,6 +15,9 @@
 // again. A payload it does not decode this way (another message, an unusual
 // shape, anything unreadable) gives none: the caller decodes that one in
 // full, with the usual errors. The result is the one the full decoding gives.
+// A fileset read anew shares the parts that did not change (its kiosk
+// information: title, description, icon) with its record of the previous
+// state, so the catalogue compares them at once.
 // It logs nothing, so it may run on any thread (one at a time).
 class ControllerStateDecoder {
 public:
@@ -28,7 +31,9 @@ private:
 
     std::optional<MsgWrapper> decodeRest(QByteArrayView before, QByteArrayView after) const;
     std::optional<KioskFileset> readFileset(QByteArrayView bytes) const;
+    void shareUnchangedParts(KioskFileset &fileset) const;
 
     QHash<Key, KioskFileset> m_records;
+    QHash<qint64, Key> m_keysById;
     int m_filesetsRead = 0;
 };

@@ -40,6 +40,17 @@ QString actionKindName(FilesetActionView::Kind kind)
     return {};
 }
 
+// The roles whose values follow the fileset's status and its action status.
+const QList<int> &statusRoles()
+{
+    using M = FilesetListModel;
+    static const QList<int> roles{M::UpdateHintRole,   M::EmphasisedRole,    M::ProblemHintRole,
+                                  M::ProblemTextRole,  M::ActionKindRole,    M::ActionLabelRole,
+                                  M::ActionEnabledRole, M::ActionSecondStyleRole, M::SplitActionsRole,
+                                  M::StatusNameRole};
+    return roles;
+}
+
 } // namespace
 
 FilesetListModel::FilesetListModel(QObject *parent)
@@ -143,13 +154,18 @@ QHash<int, QByteArray> FilesetListModel::roleNames() const
     };
 }
 
-bool FilesetListModel::sameShownValues(const Row &row, const FilesetModel &b)
+FilesetListModel::RowChange FilesetListModel::changeOf(const Row &row, const FilesetModel &b)
 {
     const FilesetModel &a = row.fileset;
-    return row.shownStatus == b.status() && a == b && a.description == b.description && a.rebootMode == b.rebootMode
-        && a.installability == b.installability && a.uninstallability == b.uninstallability
-        && a.updateAvailable == b.updateAvailable && a.isVpp == b.isVpp && a.itunesStoreUrl == b.itunesStoreUrl
-        && a.iconData.has_value() == b.iconData.has_value();
+    const bool sameValues = a.filesetRevisionId == b.filesetRevisionId && a.title == b.title && a.type == b.type
+        && a.iconText == b.iconText && a.categoryName == b.categoryName && a.description == b.description
+        && a.rebootMode == b.rebootMode && a.installability == b.installability
+        && a.uninstallability == b.uninstallability && a.updateAvailable == b.updateAvailable && a.isVpp == b.isVpp
+        && a.itunesStoreUrl == b.itunesStoreUrl && a.iconData.has_value() == b.iconData.has_value();
+    if (!sameValues) {
+        return RowChange::values;
+    }
+    return row.shownStatus == b.status() && a.status() == b.status() ? RowChange::none : RowChange::status;
 }
 
 QList<FilesetModel> FilesetListModel::filesets() const
@@ -195,29 +211,39 @@ void FilesetListModel::setFilesets(const QList<FilesetModel> &filesets)
     // costs the views one signal, not one per card.
     int changedFrom = -1;
     int changedTo = -1;
+    RowChange rangeChange = RowChange::none;
     const auto announceChanged = [&] {
         if (changedFrom >= 0) {
-            emit dataChanged(index(changedFrom), index(changedTo));
+            emit dataChanged(index(changedFrom), index(changedTo),
+                             rangeChange == RowChange::status ? statusRoles() : QList<int>{});
             changedFrom = changedTo = -1;
         }
     };
-    const auto rowChanged = [&](int row) {
-        if (changedFrom >= 0 && row == changedTo + 1) {
+    const auto rowChanged = [&](int row, RowChange change) {
+        if (changedFrom >= 0 && row == changedTo + 1 && change == rangeChange) {
             changedTo = row;
             return;
         }
         announceChanged();
         changedFrom = changedTo = row;
+        rangeChange = change;
+    };
+    // A fileset object replaces its row; the row's change is announced.
+    const auto update = [&](int row, const FilesetModel &fileset) {
+        RowChange change = changeOf(m_rows.at(row), fileset);
+        if (change == RowChange::none && droppedActions.contains(fileset.filesetRevisionId)) {
+            change = RowChange::status;
+        }
+        m_rows[row] = Row(fileset);
+        if (change != RowChange::none) {
+            rowChanged(row, change);
+        }
     };
     for (int target = 0; target < filesets.size(); ++target) {
         const FilesetModel &fileset = filesets.at(target);
         const qint64 id = fileset.filesetRevisionId;
         if (target < count() && m_rows.at(target).fileset.filesetRevisionId == id) {
-            const bool changed = !sameShownValues(m_rows.at(target), fileset) || droppedActions.contains(id);
-            m_rows[target] = Row(fileset);
-            if (changed) {
-                rowChanged(target);
-            }
+            update(target, fileset);
             continue;
         }
         // Rows move or arrive: announce the changes so far with their indexes.
@@ -238,11 +264,7 @@ void FilesetListModel::setFilesets(const QList<FilesetModel> &filesets)
         beginMoveRows({}, current, current, {}, target);
         m_rows.move(current, target);
         endMoveRows();
-        const bool changed = !sameShownValues(m_rows.at(target), fileset) || droppedActions.contains(id);
-        m_rows[target] = Row(fileset);
-        if (changed) {
-            rowChanged(target);
-        }
+        update(target, fileset);
     }
     announceChanged();
     if (count() != oldCount) {

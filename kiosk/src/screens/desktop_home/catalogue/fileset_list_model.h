@@ -76,7 +76,10 @@ private:
         FilesetStatus shownStatus; // the shared status object changes in place
         mutable std::optional<QString> plainDescription;
     };
-    static bool sameShownValues(const Row &row, const FilesetModel &b);
+    // What a new fileset object changes of its row's shown values: nothing,
+    // only what follows the status (and the action status), or more.
+    enum class RowChange { none, status, values };
+    static RowChange changeOf(const Row &row, const FilesetModel &b);
     QString text(const char *english) const;
 
     QList<Row> m_rows;
