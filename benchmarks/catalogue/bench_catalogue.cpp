@@ -34,6 +34,7 @@
 #include <rapidjson/document.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -76,6 +78,24 @@ void printRow(const char *name, const Figures &figures)
 void printGoal(const char *name, double figure, double goal)
 {
     std::printf("  %-44s %9.2f   goal <= %-5.1f %s\n", name, figure, goal, figure <= goal ? "met" : "missed");
+}
+
+// Runs the event loop until done() holds or the time is up, waiting for
+// events as the kiosk's own loop does. QTest::qWaitFor sleeps 10 ms between
+// its rounds: the timings and the stall probe would count its sleeps.
+bool runUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.start(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 // The longest time between two ticks of a 5 ms timer on the UI thread,
@@ -327,7 +347,7 @@ int main(int argc, char **argv)
         return 1;
     }
     DesktopHomeScreenState &home = kiosk.home();
-    if (!QTest::qWaitFor([&] { return home.itemCount() == count && !home.loading(); }, 120000)) {
+    if (!runUntil([&] { return home.itemCount() == count && !home.loading(); }, 120000)) {
         std::fprintf(stderr, "the catalogue did not load\n");
         return 1;
     }
@@ -373,7 +393,7 @@ int main(int argc, char **argv)
         StallProbe probe;
         sim.run([&] { link.sim.pushControllerState(); });
         probe.start();
-        const bool done = QTest::qWaitFor([&] { return finished; }, 60000);
+        const bool done = runUntil([&] { return finished; }, 60000);
         result.longestStall = probe.stop();
         for (const auto &connection : std::as_const(connections)) {
             QObject::disconnect(connection);

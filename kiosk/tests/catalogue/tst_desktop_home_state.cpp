@@ -28,6 +28,7 @@ private slots:
     void refreshClearsVanishedFilters();
     void smallChangeUpdatesOneRowOnly();
     void smallChangeReadsOneFilesetAndNoIcon();
+    void pushesThatComeTogetherAreFetchedOnce();
     void installGoesThroughRequestedToInstalled();
     void uninstallAsksFirst();
     void failedInstallShowsErrorMessage();
@@ -192,6 +193,24 @@ void TestDesktopHomeState::smallChangeReadsOneFilesetAndNoIcon()
     const int row = f.home.filesetModel()->rowOf(7);
     QCOMPARE(rowsChanged.first().at(0).toModelIndex().row(), row);
     QCOMPARE(rowsChanged.first().at(1).toModelIndex().row(), row);
+}
+
+// The catalogue is rebuilt after the push's own handling, once for the
+// states handled in one turn of the event loop.
+void TestDesktopHomeState::pushesThatComeTogetherAreFetchedOnce()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QTRY_VERIFY(!f.home.loading());
+    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    emit f.link.api->onUpdate(ServerUpdate::appList);
+    emit f.link.api->onUpdate(ServerUpdate::appList);
+    QCOMPARE(fetched.size(), 0);
+    QTRY_COMPARE(fetched.size(), 1);
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(fetched.size(), 1);
 }
 
 void TestDesktopHomeState::installGoesThroughRequestedToInstalled()

@@ -141,7 +141,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     connect(m_api, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         updateConnection();
         if (update == ServerUpdate::appList) {
-            getFilesets();
+            fetchPushedState();
         } else if (m_services.sessionHooks) {
             m_services.sessionHooks->startNotificationUpdate();
         }
@@ -173,6 +173,21 @@ void DesktopHomeScreenState::firstFrameDrawn()
     getFilesets();
     checkInvitations(true);
     m_invitationTimer.start();
+}
+
+void DesktopHomeScreenState::fetchPushedState()
+{
+    if (m_fetchQueued) {
+        return;
+    }
+    m_fetchQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fetchQueued = false;
+            getFilesets();
+        },
+        Qt::QueuedConnection);
 }
 
 void DesktopHomeScreenState::refresh()

@@ -177,6 +177,11 @@ private:
     enum class InstallMode { install, reinstall };
 
     QCoro::Task<> fetchFilesets();
+    // A state the daemon pushed is fetched on the next turn of the event
+    // loop: handling the push and rebuilding the catalogue are then two
+    // short stretches of the UI thread, not one long one, and pushes that
+    // come together are fetched once.
+    void fetchPushedState();
     QCoro::Task<> setUpAsync();
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
     QCoro::Task<> confirmAndUninstall(qint64 revisionId);
@@ -225,6 +230,7 @@ private:
     std::unique_ptr<FilesetStatusReporter> m_reporter;
 
     bool m_loading = false;
+    bool m_fetchQueued = false;
     bool m_failedToFetchData = false;
     bool m_catalogueRead = false;
     std::optional<DeepLink> m_pendingLink;
