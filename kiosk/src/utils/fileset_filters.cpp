@@ -1,6 +1,7 @@
 #include "utils/fileset_filters.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -98,12 +99,17 @@ bool filesetShouldBeDisplayed(const FilesetModel &fileset, const SearchAndFilter
 QList<FilesetModel> getFilteredFilesets(const QList<FilesetModel> &filesets, const SearchAndFilter &filters,
                                         const FilesetCategories *categories)
 {
-    QList<FilesetModel> result;
-    for (const FilesetModel &fileset : filesets) {
-        if (filesetShouldBeDisplayed(fileset, filters, categories)) {
-            result.append(fileset);
-        }
+    const auto shown = [&](const FilesetModel &fileset) {
+        return filesetShouldBeDisplayed(fileset, filters, categories);
+    };
+    // Most often every fileset is shown: the list is then its own result,
+    // shared rather than copied.
+    const auto firstHidden = std::find_if_not(filesets.cbegin(), filesets.cend(), shown);
+    if (firstHidden == filesets.cend()) {
+        return filesets;
     }
+    QList<FilesetModel> result(filesets.cbegin(), firstHidden);
+    std::copy_if(std::next(firstHidden), filesets.cend(), std::back_inserter(result), shown);
     return result;
 }
 

@@ -197,11 +197,20 @@ void TestDesktopHomeState::smallChangeReadsOneFilesetAndNoIcon()
 
 // The catalogue is rebuilt after the push's own handling, once for the
 // states handled in one turn of the event loop.
+//
+// The first fetch waits for the daemon's state and shows that it is loading;
+// a fetch that ends within its turn (the state at hand) leaves the grid
+// shown, as no frame is drawn in between.
 void TestDesktopHomeState::pushesThatComeTogetherAreFetchedOnce()
 {
     HomeFixture f;
+    QList<bool> loadingShown;
+    QObject::connect(&f.home, &DesktopHomeScreenState::loadingChanged, &f.home,
+                     [&] { loadingShown.append(f.home.loading()); });
+    QVERIFY(!f.home.loading());
     QTRY_COMPARE(f.home.itemCount(), 4);
-    QTRY_VERIFY(!f.home.loading());
+    QTRY_COMPARE(loadingShown, (QList<bool>{true, false}));
+
     QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
     emit f.link.api->onUpdate(ServerUpdate::appList);
     emit f.link.api->onUpdate(ServerUpdate::appList);
@@ -211,6 +220,8 @@ void TestDesktopHomeState::pushesThatComeTogetherAreFetchedOnce()
         QCoreApplication::processEvents();
     }
     QCOMPARE(fetched.size(), 1);
+    QCOMPARE(loadingShown.size(), 2);
+    QCOMPARE(f.home.itemCount(), 4);
 }
 
 void TestDesktopHomeState::installGoesThroughRequestedToInstalled()

@@ -23,6 +23,8 @@ private slots:
     void sortPutsNotInstalledUpdatesFirst_data();
     void sortPutsNotInstalledUpdatesFirst();
     void titlesSortAsTheirLowerCase();
+    void filteringKeepsTheOrder_data();
+    void filteringKeepsTheOrder();
     void typesSortByName();
     void debounceRunsLastActionOnce();
     void scrollbarStateNotifiesAfterStoring();
@@ -230,6 +232,37 @@ void TestSearchAndFilter::titlesSortAsTheirLowerCase()
     QCOMPARE(sorted, expected);
     QCOMPARE(sorted.first(), QString());
     QVERIFY(sorted.indexOf("_under") < sorted.indexOf("Zeta"));
+}
+
+void TestSearchAndFilter::filteringKeepsTheOrder_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("no search") << QString() << QStringList{"alpha", "beta", "alps", "gamma"};
+    QTest::newRow("first and third") << "al" << QStringList{"alpha", "alps"};
+    QTest::newRow("the last only") << "gam" << QStringList{"gamma"};
+    QTest::newRow("the second only") << "et" << QStringList{"beta"};
+    QTest::newRow("none") << "zzz" << QStringList{};
+}
+
+void TestSearchAndFilter::filteringKeepsTheOrder()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, shown);
+    QList<FilesetModel> filesets;
+    for (const char *title : {"alpha", "beta", "alps", "gamma"}) {
+        filesets.append(fileset(filesets.size() + 1, title));
+    }
+    SearchAndFilter filters;
+    if (!search.isEmpty()) {
+        filters.searchFilter.set(search);
+    }
+    const QList<FilesetModel> result = getFilteredFilesets(filesets, filters, nullptr);
+    QStringList titles;
+    for (const FilesetModel &f : result) {
+        titles.append(f.title);
+    }
+    QCOMPARE(titles, shown);
 }
 
 void TestSearchAndFilter::typesSortByName()

@@ -12,9 +12,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -181,13 +183,12 @@ void DesktopHomeScreenState::fetchPushedState()
         return;
     }
     m_fetchQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_fetchQueued = false;
-            getFilesets();
-        },
-        Qt::QueuedConnection);
+    // A timer, not a queued call: queued calls run back to back, and the
+    // window's input and timers are to have their turn in between.
+    QTimer::singleShot(0, this, [this] {
+        m_fetchQueued = false;
+        getFilesets();
+    });
 }
 
 void DesktopHomeScreenState::refresh()
@@ -218,8 +219,9 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
 {
     QPointer<DesktopHomeScreenState> self(this);
     m_loading = true;
-    m_failedToFetchData = false;
-    emit loadingChanged();
+    showLoadingIfStillFetching();
+    const bool failedBefore = m_failedToFetchData;
+    bool failed = false;
 
     std::exception_ptr otherFailure;
     try {
@@ -236,7 +238,6 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
         for (const FilesetModel &fileset : std::as_const(filesets)) {
             m_filters.typeFilter.addAvailableOption(fileset.type);
         }
-        m_failedToFetchData = false;
         m_filesets = std::move(filesets);
         m_categories = trimCategories(categories, m_filesets);
         m_categoryList.setCategories(m_categories);
@@ -271,7 +272,7 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
     } catch (const ServerApiException &error) {
         if (self) {
             m_log.w(QStringLiteral("Failed to fetch the filesets: ") + error.text());
-            m_failedToFetchData = true;
+            failed = true;
             m_categoryList.setCategories(std::nullopt);
         }
     } catch (...) {
@@ -279,15 +280,31 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
     }
     if (self) {
         m_loading = false;
+        m_failedToFetchData = failed;
         m_catalogueRead = true;
         updateConnection();
-        emit loadingChanged();
+        if (std::exchange(m_loadingShown, false) || failed != failedBefore) {
+            emit loadingChanged();
+        }
         emit fetchFinished();
         openPendingLink();
     }
     if (otherFailure) {
         std::rethrow_exception(otherFailure);
     }
+}
+
+void DesktopHomeScreenState::showLoadingIfStillFetching()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_loading && !m_loadingShown) {
+                m_loadingShown = true;
+                emit loadingChanged();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void DesktopHomeScreenState::rerender()

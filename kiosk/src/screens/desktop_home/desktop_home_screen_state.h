@@ -138,7 +138,10 @@ public:
     void showLockedModal();
     void hideLockedModal();
 
-    bool loading() const { return m_loading; }
+    // A fetch shows it is loading once it has waited a turn of the event
+    // loop: one that ends within the turn it began (the state is at hand)
+    // leaves the grid as it is, as no frame is drawn in between.
+    bool loading() const { return m_loadingShown; }
     bool failedToLoad() const { return m_failedToFetchData; }
     int itemCount() const { return m_list.count(); }
     FilesetListModel *filesetModel() { return &m_list; }
@@ -182,6 +185,7 @@ private:
     // short stretches of the UI thread, not one long one, and pushes that
     // come together are fetched once.
     void fetchPushedState();
+    void showLoadingIfStillFetching();
     QCoro::Task<> setUpAsync();
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
     QCoro::Task<> confirmAndUninstall(qint64 revisionId);
@@ -230,6 +234,7 @@ private:
     std::unique_ptr<FilesetStatusReporter> m_reporter;
 
     bool m_loading = false;
+    bool m_loadingShown = false;
     bool m_fetchQueued = false;
     bool m_failedToFetchData = false;
     bool m_catalogueRead = false;
