@@ -377,13 +377,8 @@ int main(int argc, char **argv)
             end = Clock::now();
             finished = true;
         });
-        Clock::time_point updated, loading, changed;
+        Clock::time_point updated, changed;
         connections << QObject::connect(link.api.get(), &ServerApi::onUpdate, [&] { updated = Clock::now(); });
-        connections << QObject::connect(&home, &DesktopHomeScreenState::loadingChanged, [&] {
-            if (home.loading()) {
-                loading = Clock::now();
-            }
-        });
         connections << QObject::connect(home.filesetModel(), &QAbstractItemModel::dataChanged, [&] {
             if (changed == Clock::time_point{}) {
                 changed = Clock::now();
@@ -407,9 +402,9 @@ int main(int argc, char **argv)
         const QSet<QQuickItem *> cardsAfter = cardItems(kiosk.window());
         result.cardsKept = !cardsBefore.isEmpty() && cardsAfter == cardsBefore;
         if (qEnvironmentVariableIsSet("BENCH_DEBUG")) {
-            std::fprintf(stderr, "state handled %.2f, fetch started %.2f, first row changed %.2f, finished %.2f\n",
-                         millisecondsBetween(lastByte, updated), millisecondsBetween(lastByte, loading),
-                         millisecondsBetween(lastByte, changed), millisecondsBetween(lastByte, end));
+            std::fprintf(stderr, "state handled %.2f, first row changed %.2f, finished %.2f\n",
+                         millisecondsBetween(lastByte, updated), millisecondsBetween(lastByte, changed),
+                         millisecondsBetween(lastByte, end));
             std::fprintf(stderr, "cards before %lld after %lld common %lld\n", (long long)cardsBefore.size(),
                          (long long)cardsAfter.size(), (long long)QSet<QQuickItem *>(cardsBefore).intersect(cardsAfter).size());
         }
