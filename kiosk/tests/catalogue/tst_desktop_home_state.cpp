@@ -409,14 +409,19 @@ void TestDesktopHomeState::undecodableStatesShowTheFailurePanel()
     HomeFixture f;
     QTRY_COMPARE(f.home.itemCount(), 4);
     const QJsonObject bad{{"msgType", "controllerState"}, {"controllerState", QJsonObject{{"fileset", 3}}}};
+    // The views learn of the failure and of its end.
+    QSignalSpy notified(&f.home, &DesktopHomeScreenState::loadingChanged);
     f.link.sim.sendMessage(bad);
     f.link.sim.sendMessage(bad);
     f.link.sim.sendMessage(bad);
     QTRY_VERIFY(f.home.failedToLoad());
     QVERIFY(!f.home.loading());
+    QVERIFY(!notified.isEmpty());
+    notified.clear();
     f.link.sim.pushControllerState();
     QTRY_VERIFY(!f.home.failedToLoad() && !f.home.loading());
     QCOMPARE(f.home.itemCount(), 4);
+    QVERIFY(!notified.isEmpty());
 }
 
 // What a "zephrin-kiosk:" link leaves on top of the home screen, and the

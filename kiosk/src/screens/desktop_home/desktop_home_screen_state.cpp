@@ -220,7 +220,6 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
     QPointer<DesktopHomeScreenState> self(this);
     m_loading = true;
     showLoadingIfStillFetching();
-    const bool failedBefore = m_failedToFetchData;
     bool failed = false;
 
     std::exception_ptr otherFailure;
@@ -280,10 +279,10 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
     }
     if (self) {
         m_loading = false;
-        m_failedToFetchData = failed;
+        const bool failureChanged = std::exchange(m_failedToFetchData, failed) != failed;
         m_catalogueRead = true;
         updateConnection();
-        if (std::exchange(m_loadingShown, false) || failed != failedBefore) {
+        if (std::exchange(m_loadingShown, false) || failureChanged) {
             emit loadingChanged();
         }
         emit fetchFinished();

@@ -44,8 +44,8 @@ QString actionKindName(FilesetActionView::Kind kind)
 const QList<int> &statusRoles()
 {
     using M = FilesetListModel;
-    static const QList<int> roles{M::UpdateHintRole,   M::EmphasisedRole,    M::ProblemHintRole,
-                                  M::ProblemTextRole,  M::ActionKindRole,    M::ActionLabelRole,
+    static const QList<int> roles{M::UpdateHintRole,    M::EmphasisedRole,        M::ProblemHintRole,
+                                  M::ProblemTextRole,   M::ActionKindRole,        M::ActionLabelRole,
                                   M::ActionEnabledRole, M::ActionSecondStyleRole, M::SplitActionsRole,
                                   M::StatusNameRole};
     return roles;
