@@ -54,6 +54,13 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     m_filters.addSubscriber(m_rerenderer);
     m_restartTimer.setInterval(std::chrono::seconds(1));
     m_invitationTimer.setInterval(std::chrono::seconds(30));
+    // A timer object, not a queued call (which is also what a zero-time
+    // QTimer::singleShot makes): queued calls run back to back with the
+    // push's own handling, while a timer lets the window's input and timers
+    // have their turn first.
+    m_pushedStateFetch.setSingleShot(true);
+    m_pushedStateFetch.setInterval(0);
+    connect(&m_pushedStateFetch, &QTimer::timeout, this, [this] { getFilesets(); });
     connect(&m_restartTimer, &QTimer::timeout, this, [this] {
         updateConnection();
         checkRestartDeadline();
@@ -65,6 +72,7 @@ DesktopHomeScreenState::~DesktopHomeScreenState()
 {
     m_restartTimer.stop();
     m_invitationTimer.stop();
+    m_pushedStateFetch.stop();
     m_searchDebounce.dispose();
     if (m_api) {
         disconnect(m_api, nullptr, this, nullptr);
@@ -143,7 +151,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     connect(m_api, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         updateConnection();
         if (update == ServerUpdate::appList) {
-            fetchPushedState();
+            m_pushedStateFetch.start();
         } else if (m_services.sessionHooks) {
             m_services.sessionHooks->startNotificationUpdate();
         }
@@ -175,20 +183,6 @@ void DesktopHomeScreenState::firstFrameDrawn()
     getFilesets();
     checkInvitations(true);
     m_invitationTimer.start();
-}
-
-void DesktopHomeScreenState::fetchPushedState()
-{
-    if (m_fetchQueued) {
-        return;
-    }
-    m_fetchQueued = true;
-    // A timer, not a queued call: queued calls run back to back, and the
-    // window's input and timers are to have their turn in between.
-    QTimer::singleShot(0, this, [this] {
-        m_fetchQueued = false;
-        getFilesets();
-    });
 }
 
 void DesktopHomeScreenState::refresh()

@@ -180,11 +180,6 @@ private:
     enum class InstallMode { install, reinstall };
 
     QCoro::Task<> fetchFilesets();
-    // A state the daemon pushed is fetched on the next turn of the event
-    // loop: handling the push and rebuilding the catalogue are then two
-    // short stretches of the UI thread, not one long one, and pushes that
-    // come together are fetched once.
-    void fetchPushedState();
     void showLoadingIfStillFetching();
     QCoro::Task<> setUpAsync();
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
@@ -235,7 +230,6 @@ private:
 
     bool m_loading = false;
     bool m_loadingShown = false;
-    bool m_fetchQueued = false;
     bool m_failedToFetchData = false;
     bool m_catalogueRead = false;
     std::optional<DeepLink> m_pendingLink;
@@ -258,6 +252,11 @@ private:
     RebootStatus m_rebootStatus;
     QTimer m_restartTimer;
     QTimer m_invitationTimer;
+    // A state the daemon pushed is fetched on a later turn of the event
+    // loop: handling the push and rebuilding the catalogue are then two
+    // short stretches of the UI thread, not one long one, and pushes that
+    // come together are fetched once.
+    QTimer m_pushedStateFetch;
     bool m_firstFrameSeen = false;
     bool m_topWasPage = false;
 };
