@@ -33,6 +33,19 @@ public:
         return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    // Each answer of xdotool is looked at once: a search that meets a window
+    // going away mid-way answers nothing, and a condition asked twice (as
+    // QTRY_VERIFY asks it) could see the windows, then not.
+    bool waitForVisibleWindows(qint64 pid, QStringList *windows, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return !(*windows = visibleWindowsOf(pid)).isEmpty(); }, timeoutMs);
+    }
+
+    bool waitForNoVisibleWindow(qint64 pid, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return visibleWindowsOf(pid).isEmpty(); }, timeoutMs);
+    }
+
     // What a window manager sends when the user closes a window.
     void sendDeleteWindow(quint32 window)
     {
@@ -101,14 +114,14 @@ private slots:
 
         Kiosk first;
         first.start(display, daemon.port(), session.path());
-        QTRY_VERIFY_WITH_TIMEOUT(!display.visibleWindowsOf(first.process.processId()).isEmpty(), 30000);
+        QStringList windows;
+        QVERIFY(display.waitForVisibleWindows(first.process.processId(), &windows, 30000));
         QTRY_VERIFY_WITH_TIMEOUT(daemon.clientCount() == 1, 30000);
-        const QStringList windows = display.visibleWindowsOf(first.process.processId());
 
-        for (const QString &window : windows) {
+        for (const QString &window : std::as_const(windows)) {
             display.sendDeleteWindow(window.toUInt());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(display.visibleWindowsOf(first.process.processId()).isEmpty(), 10000);
+        QVERIFY(display.waitForNoVisibleWindow(first.process.processId(), 10000));
         QTest::qWait(200);
         QCOMPARE(first.process.state(), QProcess::Running);
 
@@ -123,7 +136,7 @@ private slots:
         QVERIFY(second.process.waitForFinished(30000));
         QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!display.visibleWindowsOf(first.process.processId()).isEmpty(), 10000);
+        QVERIFY(display.waitForVisibleWindows(first.process.processId(), &windows, 10000));
         QCOMPARE(first.process.state(), QProcess::Running);
     }
 };
