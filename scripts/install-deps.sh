@@ -24,6 +24,8 @@ debian_packages=(
   python3-dbus python3-gi libglib2.0-bin
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+  # the fast reader of the daemon's fileset records
+  libsimdjson-dev
   clang llvm libclang-rt-14-dev
   # windows programs and their tests
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode openssl
@@ -40,6 +42,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# simdjson's single-file sources, for the Windows build of the kiosk: from
+# Debian's source package of the libsimdjson-dev installed above.
+simdjson_dir="$here/build/deps/simdjson"
+if [ ! -f "$simdjson_dir/singleheader/simdjson.cpp" ]; then
+  sources=/etc/apt/sources.list.d/debian-sources.sources
+  if ! grep -rqs "^Types: deb-src" /etc/apt/sources.list.d/; then
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" "Components: main" \
+      "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $SUDO tee "$sources" >/dev/null
+    $SUDO apt-get update -qq
+  fi
+  download=$(mktemp -d)
+  (cd "$download" && apt-get source --download-only -qq simdjson=3.0.1-1 2>/dev/null)
+  mkdir -p "$simdjson_dir"
+  tar -xzf "$download"/simdjson_3.0.1.orig.tar.gz -C "$simdjson_dir" --strip-components=1 \
+    simdjson-3.0.1/singleheader simdjson-3.0.1/LICENSE
+  rm -rf "$download"
 fi
 
 # Icons and font, pinned by package-lock.json. The machine image ships Node.js

@@ -45,12 +45,13 @@ std::optional<MsgWrapper> ControllerStateDecoder::decode(QByteArrayView payload)
         QList<KioskFileset> &filesets = envelope->controllerState->fileset;
         filesets.reserve(layout->elements.size());
         int read = 0;
+        const char *const payloadEnd = payload.data() + payload.size();
         for (const QByteArrayView bytes : layout->elements) {
             const Key key{qHash(bytes, QHashSeed::globalSeed()), bytes.size()};
             auto known = m_records.constFind(key);
             if (known != m_records.constEnd()) {
                 filesets.append(*known);
-            } else if (auto fileset = readFileset(bytes)) {
+            } else if (auto fileset = readFileset(bytes, payloadEnd - bytes.data())) {
                 shareUnchangedParts(*fileset);
                 filesets.append(std::move(*fileset));
                 ++read;
@@ -94,8 +95,17 @@ void ControllerStateDecoder::shareUnchangedParts(KioskFileset &fileset) const
     }
 }
 
-std::optional<KioskFileset> ControllerStateDecoder::readFileset(QByteArrayView bytes) const
+// `readable`: the bytes from the fileset's start to the payload's end.
+std::optional<KioskFileset> ControllerStateDecoder::readFileset(QByteArrayView bytes, qsizetype readable)
 {
+    std::optional<KioskFileset> fileset;
+    m_parser.parse(bytes, readable, [&fileset](const FastJsonValue &root) {
+        fileset = KioskFileset::fromFastJson(root);
+        return fileset.has_value();
+    });
+    if (fileset) {
+        return fileset;
+    }
     const auto object = parseObject(QByteArray::fromRawData(bytes.data(), bytes.size()));
     if (!object) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/desktop/fast_json_parser.h"
 #include "api/desktop/kiosk_fileset.h"
 #include "api/desktop/msg_wrapper.h"
 
@@ -30,9 +31,10 @@ private:
     using Key = std::pair<size_t, qsizetype>; // hash and length of the bytes
 
     std::optional<MsgWrapper> decodeRest(QByteArrayView before, QByteArrayView after) const;
-    std::optional<KioskFileset> readFileset(QByteArrayView bytes) const;
+    std::optional<KioskFileset> readFileset(QByteArrayView bytes, qsizetype readable);
     void shareUnchangedParts(KioskFileset &fileset) const;
 
+    FastJsonParser m_parser;
     QHash<Key, KioskFileset> m_records;
     QHash<qint64, Key> m_keysById;
     int m_filesetsRead = 0;

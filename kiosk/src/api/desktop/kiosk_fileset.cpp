@@ -6,32 +6,10 @@
 
 namespace {
 
-// "value" is a whole number, or the decimal text of one.
-void readSizeValue(KioskInfoSize &size, const QJsonObject &object)
-{
-    const QJsonValue value = object.value(QLatin1String("value"));
-    if (!value.isString()) {
-        size.value = json::intOr(object, "value", 0);
-        return;
-    }
-    const auto parsed = json::parseDecimal(value.toString());
-    if (!parsed) {
-        json::throwWrongKind("value", "a decimal integer text");
-    }
-    size.value = *parsed;
-}
-
-// A decimal text; one that is not a number reads as none.
-void readRebootDeadlineDate(KioskFileset &fileset, const QJsonObject &object)
-{
-    const auto text = json::optionalString(object, "rebootDeadlineDate");
-    fileset.rebootDeadlineDate = text ? json::parseDecimal(*text) : std::nullopt;
-}
-
 const JsonFields<KioskInfoSize> &sizeFields()
 {
     static const JsonFields<KioskInfoSize> fields{
-        {"value", readSizeValue, field::plainWrite("value", &KioskInfoSize::value)},
+        field::integerOrDecimalText("value", &KioskInfoSize::value, 0),
         field::text("displayValue", &KioskInfoSize::displayValue),
     };
     return fields;
@@ -100,7 +78,7 @@ const JsonFields<KioskFileset> &filesetFields()
         field::boolean("dependentFilesetInstalled", &F::dependentFilesetInstalled),
         field::enumeration("licenseAssignment", &F::licenseAssignment, licenseAssignmentTypeTable,
                            licenseAssignmentTypeFromString, LicenseAssignmentType::assignLicenseToUser),
-        {"rebootDeadlineDate", readRebootDeadlineDate, field::plainWrite("rebootDeadlineDate", &F::rebootDeadlineDate)},
+        field::decimalText("rebootDeadlineDate", &F::rebootDeadlineDate),
         field::integer("triggerAssociationId", &F::triggerAssociationId),
         field::integer("distance", &F::distance),
     };
@@ -114,6 +92,11 @@ KioskInfoSize KioskInfoSize::fromJson(const QJsonObject &object)
     return json::readRecord(object, sizeFields());
 }
 
+std::optional<KioskInfoSize> KioskInfoSize::fromFastJson(const FastJsonValue &value)
+{
+    return json::readRecordFast(value, sizeFields());
+}
+
 void KioskInfoSize::write(JsonTextWriter &writer) const
 {
     json::writeRecord(writer, *this, sizeFields());
@@ -122,6 +105,11 @@ void KioskInfoSize::write(JsonTextWriter &writer) const
 KioskInfo KioskInfo::fromJson(const QJsonObject &object)
 {
     return json::readRecord(object, infoFields());
+}
+
+std::optional<KioskInfo> KioskInfo::fromFastJson(const FastJsonValue &value)
+{
+    return json::readRecordFast(value, infoFields());
 }
 
 void KioskInfo::write(JsonTextWriter &writer) const
@@ -134,6 +122,11 @@ KioskFilesetDependency KioskFilesetDependency::fromJson(const QJsonObject &objec
     return json::readRecord(object, dependencyFields());
 }
 
+std::optional<KioskFilesetDependency> KioskFilesetDependency::fromFastJson(const FastJsonValue &value)
+{
+    return json::readRecordFast(value, dependencyFields());
+}
+
 void KioskFilesetDependency::write(JsonTextWriter &writer) const
 {
     json::writeRecord(writer, *this, dependencyFields());
@@ -142,6 +135,11 @@ void KioskFilesetDependency::write(JsonTextWriter &writer) const
 KioskFileset KioskFileset::fromJson(const QJsonObject &object)
 {
     return json::readRecord(object, filesetFields());
+}
+
+std::optional<KioskFileset> KioskFileset::fromFastJson(const FastJsonValue &value)
+{
+    return json::readRecordFast(value, filesetFields());
 }
 
 void KioskFileset::write(JsonTextWriter &writer) const

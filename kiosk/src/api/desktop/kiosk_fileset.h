@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/desktop/fast_json_value.h"
 #include "api/desktop/json_text_writer.h"
 #include "api/desktop/protocol_enums.h"
 
@@ -14,6 +15,7 @@ struct KioskInfoSize {
     QString displayValue;
 
     static KioskInfoSize fromJson(const QJsonObject &object);
+    static std::optional<KioskInfoSize> fromFastJson(const FastJsonValue &value);
     void write(JsonTextWriter &writer) const;
     friend bool operator==(const KioskInfoSize &, const KioskInfoSize &) = default;
 };
@@ -33,6 +35,7 @@ struct KioskInfo {
     std::optional<KioskInfoSize> size;
 
     static KioskInfo fromJson(const QJsonObject &object);
+    static std::optional<KioskInfo> fromFastJson(const FastJsonValue &value);
     void write(JsonTextWriter &writer) const;
     friend bool operator==(const KioskInfo &, const KioskInfo &) = default;
 };
@@ -43,11 +46,14 @@ struct KioskFilesetDependency {
     std::optional<qint64> filesetId;
 
     static KioskFilesetDependency fromJson(const QJsonObject &object);
+    static std::optional<KioskFilesetDependency> fromFastJson(const FastJsonValue &value);
     void write(JsonTextWriter &writer) const;
     friend bool operator==(const KioskFilesetDependency &, const KioskFilesetDependency &) = default;
 };
 
 // One fileset as the daemon reports it; sent back unchanged in requests.
+// fromFastJson reads the same record as fromJson from a FastJsonParser
+// value, or gives none when it leaves the text to fromJson.
 struct KioskFileset {
     qint64 filesetId = -1;
     qint64 filesetRevisionId = -1;
@@ -75,6 +81,7 @@ struct KioskFileset {
     std::optional<qint64> distance;
 
     static KioskFileset fromJson(const QJsonObject &object);
+    static std::optional<KioskFileset> fromFastJson(const FastJsonValue &value);
     void write(JsonTextWriter &writer) const;
     friend bool operator==(const KioskFileset &, const KioskFileset &) = default;
 };
