@@ -53,6 +53,9 @@ void TestControllerStateDecoder::decodesAsTheFullDecoding_data()
     // Their texts in JSON: "C:\\dir\\" and "a\\\"]b".
     QTest::newRow("backslashes") << state({fileset(6, "INSTALLED", ",\"errorMessage\":\"C:\\\\dir\\\\\""),
                                            fileset(7, "INSTALLED", ",\"errorMessage\":\"a\\\\\\\"]b\"")});
+    // Filesets the fast reader leaves to QJsonDocument, beside one it reads.
+    QTest::newRow("integers written as 2.0") << state({fileset(8, "INSTALLED", ",\"version\":2.0"), fileset(9, "INSTALLED")});
+    QTest::newRow("a key twice") << state({fileset(10, "INSTALLED", ",\"status\":\"INSTALLING\"")});
     QTest::newRow("other message") << QByteArray("{\"msgType\":\"newUserNotifications\",\"controllerState\":{\"fileset\":[]}}");
 }
 
