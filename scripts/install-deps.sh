@@ -54,11 +54,13 @@ if [ ! -f "$simdjson_dir/singleheader/simdjson.cpp" ]; then
       "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $SUDO tee "$sources" >/dev/null
     $SUDO apt-get update -qq
   fi
+  version=$(dpkg-query -W -f='${Version}' libsimdjson-dev)
+  upstream=${version%-*}
   download=$(mktemp -d)
-  (cd "$download" && apt-get source --download-only -qq simdjson=3.0.1-1 2>/dev/null)
+  (cd "$download" && apt-get source --download-only -qq "simdjson=$version" 2>/dev/null)
   mkdir -p "$simdjson_dir"
-  tar -xzf "$download"/simdjson_3.0.1.orig.tar.gz -C "$simdjson_dir" --strip-components=1 \
-    simdjson-3.0.1/singleheader simdjson-3.0.1/LICENSE
+  tar -xzf "$download/simdjson_$upstream.orig.tar.gz" -C "$simdjson_dir" --strip-components=1 \
+    "simdjson-$upstream/singleheader" "simdjson-$upstream/LICENSE"
   rm -rf "$download"
 fi
 

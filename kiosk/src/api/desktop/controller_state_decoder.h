@@ -16,6 +16,9 @@
 // again. A payload it does not decode this way (another message, an unusual
 // shape, anything unreadable) gives none: the caller decodes that one in
 // full, with the usual errors. The result is the one the full decoding gives.
+// A fileset read anew is read by FastJsonParser straight into its record;
+// one that parser or the fast record readers do not take is read through
+// QJsonDocument.
 // A fileset read anew shares the parts that did not change (its kiosk
 // information: title, description, icon) with its record of the previous
 // state, so the catalogue compares them at once.

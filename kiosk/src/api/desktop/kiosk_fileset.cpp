@@ -2,8 +2,6 @@
 
 #include "api/desktop/json_field.h"
 
-#include <QJsonValue>
-
 namespace {
 
 const JsonFields<KioskInfoSize> &sizeFields()
