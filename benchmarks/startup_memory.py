@@ -8,12 +8,16 @@ Start-up: from starting the process to its "First frame shown" line.
 Memory: peak resident memory (VmHWM) once the kiosk shows the whole
 catalogue of the scenario, played by zpcld-sim; for the reference, one
 second after its first frame. Runs alternate between the two programs.
+Both programs run once before the measured runs, so that every measured run
+finds the QML disk cache filled; each kiosk run starts without a catalogue
+kept from an earlier run (the kiosk would show that one first).
 """
 import argparse
 import json
 import os
 import queue
 import re
+import shutil
 import signal
 import statistics
 import subprocess
@@ -90,7 +94,9 @@ def main():
     minimal = os.path.join(arguments.build, "benchmarks", "startup", "minimal_quick_window")
     sim_program = os.path.join(arguments.build, "tools", "zpcld-sim", "zpcld-sim")
     work = tempfile.mkdtemp(prefix="zp-bench-")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_STATE_HOME=os.path.join(work, "state"))
+    cache = os.path.join(work, "cache")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_STATE_HOME=os.path.join(work, "state"),
+               XDG_CACHE_HOME=cache)
 
     sim = subprocess.Popen([sim_program, "--scenario", os.path.abspath(arguments.scenario), "--port", "0"],
                            stdout=subprocess.PIPE, stdin=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -109,8 +115,10 @@ def main():
             f.write(f"[General]\nkioskPort = {port}\ndebugLevel = 50\n")
         env["ZEPHRIN_KIOSK_CONFIG"] = config
 
-        kiosk_start, kiosk_peak, minimal_start, minimal_peak = [], [], [], []
-        for _ in range(arguments.runs):
+        def run_kiosk():
+            # The catalogue the kiosk keeps for when its daemon is away (in
+            # its organisation's cache folder), left by an earlier run.
+            shutil.rmtree(os.path.join(cache, "Zephrin"), ignore_errors=True)
             program = Program([os.path.abspath(kiosk)], env, work)
             try:
                 shown = program.wait_for(r"First frame shown", 60)
@@ -118,21 +126,31 @@ def main():
                 if shown is None or catalogue is None:
                     sys.exit("the kiosk did not show the catalogue")
                 time.sleep(1.0)  # the grid's first frames with the catalogue
-                kiosk_start.append(shown * 1000)
-                kiosk_peak.append(program.peak_kib() / 1024)
+                return shown * 1000, program.peak_kib() / 1024
             finally:
                 program.end()
 
+        def run_minimal():
             program = Program([os.path.abspath(minimal)], env, work)
             try:
                 shown = program.wait_for(r"First frame shown", 60)
                 if shown is None:
                     sys.exit("the minimal Qt Quick program showed no frame")
                 time.sleep(1.0)
-                minimal_start.append(shown * 1000)
-                minimal_peak.append(program.peak_kib() / 1024)
+                return shown * 1000, program.peak_kib() / 1024
             finally:
                 program.end()
+
+        run_kiosk()
+        run_minimal()
+        kiosk_start, kiosk_peak, minimal_start, minimal_peak = [], [], [], []
+        for _ in range(arguments.runs):
+            start, peak = run_kiosk()
+            kiosk_start.append(start)
+            kiosk_peak.append(peak)
+            start, peak = run_minimal()
+            minimal_start.append(start)
+            minimal_peak.append(peak)
     finally:
         sim.stdin.close()
         sim.terminate()
