@@ -17,6 +17,9 @@ Rectangle {
     // Whether Tab reaches the two buttons.
     property bool tabbable: true
     readonly property color primary: appState.theme.primary
+    // The menu's entries exist from its opening to its closing: a card's
+    // status changes often, its menu is seldom opened.
+    property bool menuWanted: false
 
     signal pressed()
     signal entryChosen(string kind)
@@ -100,7 +103,12 @@ Rectangle {
         Accessible.name: qsTranslate("Kiosk", "More Options")
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        onClicked: menu.open()
+        onClicked: {
+            split.menuWanted = true
+            // Lay the new entries out now, so that the menu opens at its size.
+            menu.contentItem.forceLayout()
+            menu.open()
+        }
         background: Rectangle {
             radius: 8
             color: !split.menuEnabled ? split.appState.theme.disabledButton : split.secondStyle ? split.appState.theme.surface : split.primary
@@ -127,6 +135,7 @@ Rectangle {
     Menu {
         id: menu
         objectName: "splitButtonMenu"
+        onClosed: split.menuWanted = false
         y: 36
         background: Rectangle {
             implicitWidth: 200
@@ -136,6 +145,7 @@ Rectangle {
         }
     }
     Instantiator {
+        active: split.menuWanted
         model: split.entries
         delegate: MenuItem {
             id: menuEntry
@@ -164,9 +174,12 @@ Rectangle {
                 }
             }
             onTriggered: {
+                // Closing the menu takes this entry's context away: keep
+                // what the handler still needs.
                 const kind = modelData.kind
+                const button = split
                 menu.close()
-                split.entryChosen(kind)
+                button.entryChosen(kind)
             }
         }
         onObjectAdded: (index, object) => menu.insertItem(index, object)
