@@ -173,6 +173,21 @@ void collect(QQuickItem *parent, const QString &objectName, QList<QQuickItem *> 
     }
 }
 
+// The menu entries made under `item`, shown or not: items and their
+// non-visual children (an Instantiator's objects) both.
+QSet<QObject *> menuEntryObjects(QQuickItem *item)
+{
+    const QRegularExpression entryName(QStringLiteral("^menuEntry_"));
+    QSet<QObject *> found;
+    for (QObject *entry : item->findChildren<QObject *>(entryName)) {
+        found.insert(entry);
+    }
+    for (QQuickItem *child : item->childItems()) {
+        found.unite(menuEntryObjects(child));
+    }
+    return found;
+}
+
 } // namespace
 
 QList<QQuickItem *> TestDesktopHomeScreen::items(const QString &objectName) const
@@ -440,6 +455,10 @@ void TestDesktopHomeScreen::splitButtonMenuOffersTheStatusActions()
         QString label;
         QStringList entries;
     };
+    // Menus are made when opened: the cards' closed menus hold no entries.
+    const auto entryObjects = [this] { return menuEntryObjects(m_app->window()->contentItem()).size(); };
+    QCOMPARE(entryObjects(), 0);
+
     const QList<Case> cases{{1, QStringLiteral("Uninstall"), {QStringLiteral("Reinstall")}},
                             {5, QStringLiteral("Uninstall"), {QStringLiteral("Go to App Store")}},
                             {6, QStringLiteral("Install"), {QStringLiteral("Reinstall")}}};
@@ -452,6 +471,7 @@ void TestDesktopHomeScreen::splitButtonMenuOffersTheStatusActions()
         QCOMPARE(chevrons.size(), 1);
         click(chevrons.first());
         QTRY_COMPARE(menuEntryTexts(), expected.entries);
+        QCOMPARE(entryObjects(), expected.entries.size());
         if (expected.revisionId == 5) {
             screenshot(QStringLiteral("split-button-menu"));
         }
