@@ -51,6 +51,13 @@ public:
         return result;
     }
 
+    // Waits until the server has carried out every request sent so far: a
+    // flush only sends them, and another client's request may be served first.
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
 protected:
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = 0;

@@ -32,7 +32,7 @@ public:
         m_windows.removeAll(window);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
                             32, uint32_t(m_windows.size()), m_windows.constData());
-        xcb_flush(m_connection);
+        sync();
     }
 
     // A window manager that manages no window yet.
@@ -62,7 +62,7 @@ public:
         m_windows.append(window);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
                             32, uint32_t(m_windows.size()), m_windows.constData());
-        xcb_flush(m_connection);
+        sync();
         return window;
     }
 
