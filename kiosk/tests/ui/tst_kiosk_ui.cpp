@@ -92,6 +92,9 @@ private slots:
         daemon.setFilesets({});
         daemon.pushControllerState();
         QTRY_VERIFY(!kiosk.item("noConnectionMessage")->isVisible());
+        // The banner goes with the connection, before the empty catalogue
+        // is on show.
+        QTRY_COMPARE(kiosk.text("itemCount"), QStringLiteral("0"));
         daemon.stop();
         QTRY_VERIFY(kiosk.item("noConnectionMessage")->isVisible());
         QCOMPARE(kiosk.text("noConnectionText"), clientFailed);
