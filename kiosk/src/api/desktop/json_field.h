@@ -155,16 +155,36 @@ std::function<void(const R &, JsonTextWriter &)> plainWrite(const char *key, T R
     return [key, member](const R &record, JsonTextWriter &writer) { writer.member(key, record.*member); };
 }
 
+// Stores a value read, when there is one; whether there was.
+template <typename T, typename V>
+bool storeRead(T &target, std::optional<V> read)
+{
+    if (read) {
+        target = std::move(*read);
+    }
+    return read.has_value();
+}
+
 // The fast reader storing what `read` (a FastJsonValue read) gives.
 template <typename R, typename T, typename V>
 std::function<bool(R &, const FastJsonValue &)> plainReadFast(T R::*member, std::optional<V> (FastJsonValue::*read)() const)
 {
     return [member, read](R &record, const FastJsonValue &value) {
-        std::optional<V> result = (value.*read)();
-        if (result) {
-            record.*member = std::move(*result);
+        return storeRead(record.*member, (value.*read)());
+    };
+}
+
+// The fast reader of a text member, stored as `map` makes it (an
+// enumeration, a number).
+template <typename R, typename T, typename F>
+std::function<bool(R &, const FastJsonValue &)> textReadFast(T R::*member, F map)
+{
+    return [member, map](R &record, const FastJsonValue &value) {
+        const auto text = value.string();
+        if (text) {
+            record.*member = map(*text);
         }
-        return result.has_value();
+        return text.has_value();
     };
 }
 
@@ -280,14 +300,7 @@ JsonField<R> decimalText(const char *key, std::optional<qint64> R::*member)
                 const auto text = json::optionalString(object, key);
                 record.*member = text ? json::parseDecimal(*text) : std::nullopt;
             },
-            plainWrite(key, member),
-            [member](R &record, const FastJsonValue &value) {
-                const auto text = value.string();
-                if (text) {
-                    record.*member = json::parseDecimal(*text);
-                }
-                return text.has_value();
-            }};
+            plainWrite(key, member), textReadFast(member, json::parseDecimal)};
 }
 
 // A string-mapped enumeration. `parse` maps a present text (to the enum, or
@@ -309,13 +322,7 @@ JsonField<R> enumeration(const char *key, M R::*member, const EnumTable<E> &(*ta
                     writer.member(key, value ? mapKeyOfValue(table(), *value) : std::nullopt);
                 }
             },
-            [member, parse](R &record, const FastJsonValue &value) {
-                const auto text = value.string();
-                if (text) {
-                    record.*member = M(parse(*text));
-                }
-                return text.has_value();
-            }};
+            textReadFast(member, [parse](const QString &text) { return M(parse(text)); })};
 }
 
 // The fast reader of a nested record: S::fromFastJson, when S has one.
@@ -323,13 +330,7 @@ template <typename S>
 std::function<bool(S &, const FastJsonValue &)> nestedReadFast()
 {
     if constexpr (requires(const FastJsonValue &value) { S::fromFastJson(value); }) {
-        return [](S &nested, const FastJsonValue &value) {
-            std::optional<S> read = S::fromFastJson(value);
-            if (read) {
-                nested = std::move(*read);
-            }
-            return read.has_value();
-        };
+        return [](S &nested, const FastJsonValue &value) { return storeRead(nested, S::fromFastJson(value)); };
     } else {
         return {};
     }
