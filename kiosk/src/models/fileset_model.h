@@ -32,8 +32,8 @@ struct FilesetModelBase {
     QString title;
     FilesetInstallationStatusPtr installationStatus;
     FilesetType type = FilesetType::app;
-    std::optional<QString> iconText;
-    std::optional<QByteArray> iconData; // decoded Base64 image, none for URLs
+    std::optional<QByteArray> iconText; // an image URL or Base64 image data, as UTF-8
+    bool iconIsImageData = false;       // the text is Base64 image data, checked
     std::optional<QString> publisher;
     std::optional<QString> itunesStoreUrl;
     std::optional<FilesetInstallability> installability;

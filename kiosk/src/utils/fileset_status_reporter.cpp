@@ -40,14 +40,15 @@ QCoro::Task<> sendRetry(ServerApi *api, qint64 revisionId)
 
 QString filesetIconSource(const FilesetModelBase &fileset)
 {
-    if (fileset.iconData && fileset.iconText) {
-        return QStringLiteral("data:image/png;base64,") + *fileset.iconText;
+    if (!fileset.iconText) {
+        return {};
+    }
+    if (fileset.iconIsImageData) {
+        return QStringLiteral("data:image/png;base64,") + QLatin1String(*fileset.iconText);
     }
     static const QRegularExpression web(QStringLiteral("^https?://"));
-    if (fileset.iconText && web.match(*fileset.iconText).hasMatch()) {
-        return *fileset.iconText;
-    }
-    return {};
+    const QString text = QString::fromUtf8(*fileset.iconText);
+    return web.match(text).hasMatch() ? text : QString();
 }
 
 FilesetStatusReporter::FilesetStatusReporter(ServerApi &api, Navigator &navigator, SnackBarQueue &snackBars,

@@ -142,6 +142,28 @@ private slots:
         QCOMPARE(QDir(folder.filePath("Zephrin")).entryList(QDir::Files | QDir::Hidden), QStringList{"catalogue.json"});
     }
 
+    // The file is written in pieces as it is encoded; what it holds is the
+    // text encode() gives, whatever piece a record falls across.
+    void longCatalogueIsSavedAsEncoded()
+    {
+        CachedCatalogue catalogue = fixtureCatalogue();
+        for (qint64 id = 10; id < 300; ++id) {
+            KioskFileset fileset = KioskFileset::fromJson(filesetJson(id, "AVAILABLE", QStringLiteral("Fileset %1").arg(id)));
+            fileset.kioskInfo.iconData = id % 2 ? QByteArray(1500 + id, char('A' + id % 26)).toBase64()
+                                                : QStringLiteral("https://cdn.test/ic\u00f4ne-%1.png").arg(id).toUtf8();
+            catalogue.filesets.append(fileset);
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath("catalogue.json");
+        QCOMPARE(CatalogueCache(path).save(catalogue), QString());
+
+        const QByteArray saved = readFile(path);
+        QVERIFY(saved.size() > 8 * 64 * 1024);
+        QCOMPARE(saved, CatalogueCache::encode(catalogue));
+        QString problem;
+        QCOMPARE(CatalogueCache(path).load(problem), std::optional<CachedCatalogue>(catalogue));
+    }
+
     void savedCatalogueIsShownWhileTheDaemonIsAway()
     {
         QTemporaryDir folder;

@@ -21,6 +21,12 @@ KioskFileset fileset(const QJsonObject &info, const QJsonObject &extra = {})
     return KioskFileset::fromJson(object);
 }
 
+bool check(IconDataCache &icons, const QByteArray &text)
+{
+    std::optional<QByteArray> copy = text;
+    return icons.checkSharingText(copy);
+}
+
 } // namespace
 
 class TestViewModels : public QObject {
@@ -75,29 +81,26 @@ private slots:
 
     void iconData_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("imageData");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("https URL") << "https://cdn.test/a.png" << false << false;
-        QTest::newRow("http URL") << "http://cdn.test/a.png" << false << false;
-        QTest::newRow("URL in capitals is Base64, and not valid") << "HTTPS://cdn.test/a.png" << false << true;
-        QTest::newRow("Base64") << "aGVsbG8=" << true << false;
-        QTest::newRow("not Base64") << "**" << false << true;
+        QTest::newRow("https URL") << QByteArray("https://cdn.test/a.png") << false << false;
+        QTest::newRow("http URL") << QByteArray("http://cdn.test/a.png") << false << false;
+        QTest::newRow("URL in capitals is Base64, and not valid") << QByteArray("HTTPS://cdn.test/a.png") << false << true;
+        QTest::newRow("Base64") << QByteArray("aGVsbG8=") << true << false;
+        QTest::newRow("not Base64") << QByteArray("**") << false << true;
+        QTest::newRow("not ASCII") << QString("aGVsbG\u00e9=").toUtf8() << false << true;
     }
 
     void iconData()
     {
-        QFETCH(QString, text);
-        QFETCH(bool, decoded);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, imageData);
         QFETCH(bool, fails);
         IconDataCache icons;
         try {
-            const auto bytes = icons.decode(text);
+            QCOMPARE(check(icons, text), imageData);
             QVERIFY(!fails);
-            QCOMPARE(bool(bytes), decoded);
-            if (decoded) {
-                QCOMPARE(*bytes, QByteArray("hello"));
-            }
         } catch (const ServerApiInvalidDataException &) {
             QVERIFY(fails);
         }
@@ -108,29 +111,34 @@ private slots:
     void longIconTextsDifferingInOneCharacter()
     {
         IconDataCache icons;
-        const QByteArray picture(6000, 'p');
-        QByteArray other = picture;
-        other[3001] = 'q';
-        const QString first = QString::fromLatin1(picture.toBase64());
-        const QString second = QString::fromLatin1(other.toBase64());
-        QCOMPARE(first.size(), second.size());
-        QCOMPARE(*icons.decode(first), picture);
-        QCOMPARE(*icons.decode(second), other);
-        QCOMPARE(*icons.decode(first), picture);
+        QByteArray first = QByteArray(6000, 'p').toBase64();
+        std::optional<QByteArray> second = first;
+        second->detach();
+        (*second)[3001] = 'q';
+        QVERIFY(check(icons, first));
+        QVERIFY(icons.checkSharingText(second));
         QCOMPARE(icons.decodeCount(), 2);
+        QVERIFY(second->constData() != first.constData());
     }
 
     // A state read anew hands the same icon in texts of its own; the cache
-    // keeps one decoding through passes that use either text.
+    // checks it once through passes that use either text, and points each
+    // new text at the first, so one icon is held once.
     void sameIconInNewTextsIsDecodedOnce()
     {
-        const QString first = QStringLiteral("aGVsbG8h").repeated(512);
+        const QByteArray first = QByteArray("aGVsbG8h").repeated(512);
         IconDataCache icons;
+        QByteArray kept;
         for (int pass = 0; pass < 3; ++pass) {
-            const QString text = pass == 1 ? QString(first.constData(), first.size()) : first;
+            std::optional<QByteArray> text = QByteArray(first.constData(), first.size());
             icons.beginPass();
-            QCOMPARE(icons.decode(text)->size(), 6 * 512);
+            QVERIFY(icons.checkSharingText(text));
             icons.endPass();
+            QCOMPARE(*text, first);
+            if (pass > 0) {
+                QCOMPARE(text->constData(), kept.constData());
+            }
+            kept = *text;
         }
         QCOMPARE(icons.decodeCount(), 1);
         QCOMPARE(icons.size(), 1);
@@ -140,13 +148,13 @@ private slots:
     {
         IconDataCache icons;
         icons.beginPass();
-        icons.decode(QStringLiteral("aGVsbG8="));
-        icons.decode(QStringLiteral("aGVsbG8="));
-        icons.decode(QStringLiteral("d29ybGQ="));
+        check(icons, "aGVsbG8=");
+        check(icons, "aGVsbG8=");
+        check(icons, "d29ybGQ=");
         icons.endPass();
         QCOMPARE(icons.decodeCount(), 2);
         icons.beginPass();
-        icons.decode(QStringLiteral("aGVsbG8="));
+        check(icons, "aGVsbG8=");
         icons.endPass();
         QCOMPARE(icons.decodeCount(), 2);
         QCOMPARE(icons.size(), 1); // the unused icon is dropped
@@ -220,7 +228,9 @@ private slots:
 
         // A later change of a record whose model was kept finds its icon.
         records[1].status = KioskFilesetStatus::installFailed;
-        QCOMPARE(*pass().at(1).iconData, QByteArray("picture 2"));
+        const FilesetModel changed = pass().at(1);
+        QVERIFY(changed.iconIsImageData);
+        QCOMPARE(changed.iconText, std::optional(QByteArray("picture 2").toBase64()));
         QCOMPARE(icons.decodeCount(), 2);
     }
 

@@ -58,6 +58,12 @@ CatalogueCache::CatalogueCache(QString filePath)
 QByteArray CatalogueCache::encode(const CachedCatalogue &catalogue)
 {
     JsonTextWriter writer;
+    write(writer, catalogue);
+    return writer.text();
+}
+
+void CatalogueCache::write(JsonTextWriter &writer, const CachedCatalogue &catalogue)
+{
     writer.beginObject();
     writer.member("format", formatName);
     writer.member("version", formatVersion);
@@ -81,7 +87,6 @@ QByteArray CatalogueCache::encode(const CachedCatalogue &catalogue)
     }
     writer.endArray();
     writer.endObject();
-    return writer.text();
 }
 
 std::optional<CachedCatalogue> CatalogueCache::decode(const QByteArray &text, QString &error)
@@ -154,7 +159,13 @@ QString CatalogueCache::save(const CachedCatalogue &catalogue) const
         file.cancelWriting();
         return file.errorString();
     }
-    file.write(encode(catalogue));
+    // Written as it is encoded: the text of thousands of filesets is never held whole.
+    JsonTextWriter writer(&file);
+    write(writer, catalogue);
+    if (!writer.finish()) {
+        file.cancelWriting();
+        return file.errorString();
+    }
     return file.commit() ? QString() : file.errorString();
 }
 

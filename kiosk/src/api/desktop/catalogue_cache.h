@@ -46,5 +46,7 @@ public:
     static std::optional<CachedCatalogue> decode(const QByteArray &text, QString &error);
 
 private:
+    static void write(JsonTextWriter &writer, const CachedCatalogue &catalogue);
+
     QString m_filePath;
 };

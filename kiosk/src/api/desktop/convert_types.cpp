@@ -117,7 +117,7 @@ void fillBase(FilesetModelBase &model, const KioskFileset &fileset, FilesetInsta
     model.installationStatus = std::move(status);
     model.type = type;
     model.iconText = info.iconData;
-    model.iconData = icons.decodeSharingText(model.iconText);
+    model.iconIsImageData = icons.checkSharingText(model.iconText);
     model.publisher = info.publisher;
     model.itunesStoreUrl = info.itunesStoreUrl;
     model.installability = mapOptional(fileset.installability, &installabilityMap);

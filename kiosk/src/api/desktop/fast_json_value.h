@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,7 @@ public:
     std::optional<double> number() const;
     std::optional<bool> boolean() const;
     std::optional<QString> string() const;
+    std::optional<QByteArray> utf8String() const; // a string, unescaped, as UTF-8
 
     // Visits an object's members in order (keys as unescaped UTF-8); false
     // when this is no object or a visit answered false.

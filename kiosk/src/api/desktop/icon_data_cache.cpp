@@ -10,61 +10,54 @@ namespace {
 // texts run to kilobytes and all begin with the same picture header: hashing
 // them whole would cost more than the rest of a pass over the catalogue.
 // Equal hashes are compared in full.
-size_t sampledHash(const QString &text)
+size_t sampledHash(const QByteArray &text)
 {
     const qsizetype length = text.size();
     const qsizetype step = std::max<qsizetype>(1, length / 64);
     size_t hash = size_t(length);
     for (qsizetype at = length - 1; at >= 0; at -= step) {
-        hash = hash * 31 + text.at(at).unicode();
+        hash = hash * 31 + static_cast<unsigned char>(text.at(at));
     }
     return hash;
 }
 
-bool isImageUrl(const QString &iconText)
+bool isImageUrl(const QByteArray &iconText)
 {
-    return iconText.startsWith(QLatin1String("http://")) || iconText.startsWith(QLatin1String("https://"));
+    return iconText.startsWith("http://") || iconText.startsWith("https://");
 }
 
 } // namespace
 
-IconText::IconText(const QString &text)
+IconText::IconText(const QByteArray &text)
     : text(text)
     , hash(sampledHash(text))
 {
 }
 
-std::optional<QByteArray> IconDataCache::decode(const std::optional<QString> &iconText)
-{
-    std::optional<QString> text = iconText;
-    return decodeSharingText(text);
-}
-
-std::optional<QByteArray> IconDataCache::decodeSharingText(std::optional<QString> &iconText)
+bool IconDataCache::checkSharingText(std::optional<QByteArray> &iconText)
 {
     if (!iconText || isImageUrl(*iconText)) {
-        return std::nullopt;
+        return false;
     }
     const IconText key(*iconText);
-    auto it = m_entries.find(key);
-    if (it == m_entries.end()) {
-        auto decoded = QByteArray::fromBase64Encoding(iconText->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded) {
+    auto it = m_passes.find(key);
+    if (it == m_passes.end()) {
+        if (!QByteArray::fromBase64Encoding(*iconText, QByteArray::AbortOnBase64DecodingErrors)) {
             throw ServerApiInvalidDataException(QStringLiteral("iconData is neither an image URL nor Base64 data"));
         }
         ++m_decodeCount;
-        it = m_entries.insert(key, {std::move(*decoded), m_pass});
+        it = m_passes.insert(key, m_pass);
     }
-    it->pass = m_pass;
+    *it = m_pass;
     *iconText = it.key().text;
-    return it->bytes;
+    return true;
 }
 
 void IconDataCache::keep(const IconText &iconText)
 {
-    const auto it = m_entries.find(iconText);
-    if (it != m_entries.end()) {
-        it->pass = m_pass;
+    const auto it = m_passes.find(iconText);
+    if (it != m_passes.end()) {
+        *it = m_pass;
     }
 }
 
@@ -80,5 +73,5 @@ void IconDataCache::endPass()
         return;
     }
     m_inPass = false;
-    m_entries.removeIf([this](const QHash<IconText, Entry>::iterator &it) { return it->pass != m_pass; });
+    m_passes.removeIf([this](const QHash<IconText, quint64>::iterator &it) { return *it != m_pass; });
 }

@@ -2,15 +2,14 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QString>
 
 #include <optional>
 
 // An icon text as a key of the icon cache, with its hash worked out once.
 struct IconText {
-    explicit IconText(const QString &text);
+    explicit IconText(const QByteArray &text);
 
-    QString text;
+    QByteArray text;
     size_t hash = 0;
 
     friend bool operator==(const IconText &a, const IconText &b) { return a.text == b.text; }
@@ -21,32 +20,28 @@ inline size_t qHash(const IconText &key, size_t seed = 0) noexcept
     return qHash(key.hash, seed);
 }
 
-// Decodes each distinct Base64 icon text once. A full pass over the
-// catalogue (beginPass ... endPass) drops the icons it did not use.
+// Checks each distinct Base64 icon text once, by decoding it, and keeps one
+// copy of the text: the cards show the text itself as a data URL, so the
+// decoded bytes are not kept. A full pass over the catalogue
+// (beginPass ... endPass) drops the icons it did not use.
 class IconDataCache {
 public:
-    // None for no icon or an image URL ("^https?://", case-sensitive); the
-    // decoded bytes otherwise. Text that is not Base64 fails with ServerApiInvalidDataException.
-    std::optional<QByteArray> decode(const std::optional<QString> &iconText);
-    // As decode, and points the text at the one the cache keeps for its icon:
-    // the texts of one icon then share their characters and compare at once.
-    std::optional<QByteArray> decodeSharingText(std::optional<QString> &iconText);
-    // Counts an icon decoded before as used in this pass, so the icon of a
+    // False for no icon or an image URL ("^https?://", case-sensitive); true
+    // for Base64 image data, and then points the text at the one the cache
+    // keeps for its icon: the texts of one icon share their bytes and
+    // compare at once. Text that is neither fails with ServerApiInvalidDataException.
+    bool checkSharingText(std::optional<QByteArray> &iconText);
+    // Counts an icon checked before as used in this pass, so the icon of a
     // kept view model stays for when its record changes.
     void keep(const IconText &iconText);
 
     void beginPass();
     void endPass();
-    qsizetype size() const { return m_entries.size(); }
+    qsizetype size() const { return m_passes.size(); }
     int decodeCount() const { return m_decodeCount; }
 
 private:
-    struct Entry {
-        QByteArray bytes;
-        quint64 pass = 0;
-    };
-
-    QHash<IconText, Entry> m_entries;
+    QHash<IconText, quint64> m_passes; // the last pass each icon was used in
     quint64 m_pass = 0;
     bool m_inPass = false;
     int m_decodeCount = 0;

@@ -5,6 +5,7 @@
 #include "api/desktop/json_reader.h"
 #include "api/desktop/json_text_writer.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -247,6 +248,19 @@ JsonField<R> text(const char *key, std::optional<QString> R::*member)
     return {key,
             [key, member](R &record, const QJsonObject &object) { record.*member = json::optionalString(object, key); },
             plainWrite(key, member), plainReadFast(member, &FastJsonValue::string)};
+}
+
+// A text held as UTF-8 bytes: half the memory of a QString for the long
+// ASCII texts of icons.
+template <typename R>
+JsonField<R> utf8Text(const char *key, std::optional<QByteArray> R::*member)
+{
+    return {key,
+            [key, member](R &record, const QJsonObject &object) {
+                const auto text = json::optionalString(object, key);
+                record.*member = text ? std::optional(text->toUtf8()) : std::nullopt;
+            },
+            plainWrite(key, member), plainReadFast(member, &FastJsonValue::utf8String)};
 }
 
 // Read, never written (a credential kept out of every text we write).

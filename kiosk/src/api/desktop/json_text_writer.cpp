@@ -1,11 +1,45 @@
 #include "api/desktop/json_text_writer.h"
 
+#include <QIODevice>
 #include <QLocale>
 
 #include <cmath>
 
+namespace {
+
+constexpr qsizetype handOverSize = 64 * 1024;
+
+} // namespace
+
+JsonTextWriter::JsonTextWriter(QIODevice *device)
+    : m_device(device)
+{
+    m_text.reserve(2 * handOverSize);
+}
+
+void JsonTextWriter::handOver()
+{
+    if (m_device->write(m_text) != m_text.size()) {
+        m_deviceFailed = true;
+    }
+    m_text.resize(0); // keeps the capacity for the next piece
+}
+
+bool JsonTextWriter::finish()
+{
+    if (m_device) {
+        handOver();
+    }
+    return !m_deviceFailed;
+}
+
 void JsonTextWriter::separate()
 {
+    // Every value starts here: the text held stays within one value of the
+    // hand-over size.
+    if (m_device && m_text.size() >= handOverSize) {
+        handOver();
+    }
     if (m_afterKey) {
         m_afterKey = false;
         return;
@@ -46,7 +80,7 @@ void JsonTextWriter::endArray()
 
 void JsonTextWriter::key(const char *name)
 {
-    value(QString::fromLatin1(name));
+    value(QByteArray(name));
     m_text.append(':');
     m_afterKey = true;
 }
@@ -81,9 +115,13 @@ void JsonTextWriter::value(double v)
 
 void JsonTextWriter::value(const QString &v)
 {
+    value(v.toUtf8());
+}
+
+void JsonTextWriter::value(const QByteArray &utf8)
+{
     separate();
     static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = v.toUtf8();
     m_text.append('"');
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);

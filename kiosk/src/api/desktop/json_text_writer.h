@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <optional>
 #include <vector>
 
@@ -10,6 +12,11 @@
 // (QJsonObject would sort them) and 64-bit integers without rounding.
 class JsonTextWriter {
 public:
+    JsonTextWriter() = default;
+    // Hands the text to `device` piece by piece as it grows, so that a long
+    // text is never held whole; finish() writes the rest.
+    explicit JsonTextWriter(QIODevice *device);
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -22,6 +29,7 @@ public:
     void value(int v) { value(qint64(v)); }
     void value(double v);
     void value(const QString &v);
+    void value(const QByteArray &utf8); // a text given as UTF-8
 
     template <typename T>
     void value(const std::optional<T> &v)
@@ -41,11 +49,17 @@ public:
         value(v);
     }
 
+    // The text written, when there is no device.
     const QByteArray &text() const { return m_text; }
+    // Writes what is left to the device; false when any write to it failed.
+    bool finish();
 
 private:
     void separate();
+    void handOver();
 
+    QIODevice *m_device = nullptr;
+    bool m_deviceFailed = false;
     QByteArray m_text;
     std::vector<bool> m_needsComma;
     bool m_afterKey = false;

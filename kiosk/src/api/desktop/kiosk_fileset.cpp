@@ -19,7 +19,7 @@ const JsonFields<KioskInfo> &infoFields()
     static const JsonFields<I> fields{
         field::integer("categoryId", &I::categoryId),
         field::text("title", &I::title),
-        field::text("iconData", &I::iconData),
+        field::utf8Text("iconData", &I::iconData),
         field::text("description", &I::description),
         field::number("rating", &I::rating),
         field::text("itunesStoreUrl", &I::itunesStoreUrl),

@@ -4,6 +4,7 @@
 #include "api/desktop/json_text_writer.h"
 #include "api/desktop/protocol_enums.h"
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -23,7 +24,7 @@ struct KioskInfoSize {
 struct KioskInfo {
     std::optional<qint64> categoryId;
     std::optional<QString> title;
-    std::optional<QString> iconData; // an image URL or Base64 image data
+    std::optional<QByteArray> iconData; // an image URL or Base64 image data, as UTF-8
     std::optional<QString> description;
     std::optional<double> rating;
     std::optional<QString> itunesStoreUrl;

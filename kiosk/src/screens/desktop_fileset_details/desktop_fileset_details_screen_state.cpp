@@ -6,10 +6,10 @@
 #include "screens/desktop_fileset_details/fileset_status_badges.h"
 #include "screens/desktop_fileset_details/html_sanitizer.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
+#include "utils/fileset_status_reporter.h"
 #include "utils/logging/logging.h"
 #include "utils/navigation.h"
 
-#include <QRegularExpression>
 #include <QVariantMap>
 
 namespace {
@@ -210,18 +210,12 @@ QString DesktopFilesetDetailsScreenState::publisher() const
 
 QUrl DesktopFilesetDetailsScreenState::iconSource() const
 {
-    static const QRegularExpression web(QStringLiteral("^https?://"));
     const QUrl placeholder(QStringLiteral("qrc:/assets/images/app_icon.jpg"));
-    if (!m_details) {
+    if (!m_details || !m_details->iconText || m_details->iconText->isEmpty()) {
         return placeholder;
     }
-    if (m_details->iconData && !m_details->iconData->isEmpty()) {
-        return QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(m_details->iconData->toBase64()));
-    }
-    if (m_details->iconText && web.match(*m_details->iconText).hasMatch()) {
-        return QUrl(*m_details->iconText);
-    }
-    return placeholder;
+    const QString source = filesetIconSource(*m_details);
+    return source.isEmpty() ? placeholder : QUrl(source);
 }
 
 QString DesktopFilesetDetailsScreenState::rebootIcon() const

@@ -161,7 +161,7 @@ FilesetListModel::RowChange FilesetListModel::changeOf(const Row &row, const Fil
         && a.iconText == b.iconText && a.categoryName == b.categoryName && a.description == b.description
         && a.rebootMode == b.rebootMode && a.installability == b.installability
         && a.uninstallability == b.uninstallability && a.updateAvailable == b.updateAvailable && a.isVpp == b.isVpp
-        && a.itunesStoreUrl == b.itunesStoreUrl && a.iconData.has_value() == b.iconData.has_value();
+        && a.itunesStoreUrl == b.itunesStoreUrl && a.iconIsImageData == b.iconIsImageData;
     if (!sameValues) {
         return RowChange::values;
     }
