@@ -6,9 +6,12 @@ Quick program measured in the same run (offscreen).
 
 Start-up: from starting the process to its "First frame shown" line.
 Memory: peak resident memory (VmHWM) once the kiosk shows the whole
-catalogue of the scenario, played by zpcld-sim; for the reference, one
-second after its first frame. Runs alternate between the two programs.
-Both programs run once before the measured runs, so that every measured run
+catalogue of the scenario, played by zpcld-sim; for the references, one
+second after their first frame. Runs alternate between the programs.
+The goals are set against the minimal program; the second reference (the
+same window with QApplication, Qt Quick Controls and Layouts) is printed to
+show how much of the kiosk's figures its toolkit takes before its own work.
+Every program runs once before the measured runs, so that every measured run
 finds the QML disk cache filled; each kiosk run starts without a catalogue
 kept from an earlier run (the kiosk would show that one first).
 """
@@ -92,6 +95,7 @@ def main():
 
     kiosk = os.path.join(arguments.build, "bin", "kiosk")
     minimal = os.path.join(arguments.build, "benchmarks", "startup", "minimal_quick_window")
+    controls = os.path.join(arguments.build, "benchmarks", "startup", "minimal_controls_window")
     sim_program = os.path.join(arguments.build, "tools", "zpcld-sim", "zpcld-sim")
     work = tempfile.mkdtemp(prefix="zp-bench-")
     cache = os.path.join(work, "cache")
@@ -130,27 +134,31 @@ def main():
             finally:
                 program.end()
 
-        def run_minimal():
-            program = Program([os.path.abspath(minimal)], env, work)
+        def run_reference(program_path):
+            program = Program([os.path.abspath(program_path)], env, work)
             try:
                 shown = program.wait_for(r"First frame shown", 60)
                 if shown is None:
-                    sys.exit("the minimal Qt Quick program showed no frame")
+                    sys.exit(f"{program_path} showed no frame")
                 time.sleep(1.0)
                 return shown * 1000, program.peak_kib() / 1024
             finally:
                 program.end()
 
         run_kiosk()
-        run_minimal()
-        kiosk_start, kiosk_peak, minimal_start, minimal_peak = [], [], [], []
+        run_reference(minimal)
+        run_reference(controls)
+        kiosk_start, kiosk_peak, minimal_start, minimal_peak, controls_start, controls_peak = [], [], [], [], [], []
         for _ in range(arguments.runs):
             start, peak = run_kiosk()
             kiosk_start.append(start)
             kiosk_peak.append(peak)
-            start, peak = run_minimal()
+            start, peak = run_reference(minimal)
             minimal_start.append(start)
             minimal_peak.append(peak)
+            start, peak = run_reference(controls)
+            controls_start.append(start)
+            controls_peak.append(peak)
     finally:
         sim.stdin.close()
         sim.terminate()
@@ -164,8 +172,10 @@ def main():
     print(f"  {'':<44} {'min':>9} {'median':>9} {'max':>9}")
     row("kiosk: start to first frame", kiosk_start, "ms")
     row("reference: minimal Qt Quick program", minimal_start, "ms")
+    row("  the same with the kiosk's toolkit pieces", controls_start, "ms")
     row("kiosk: peak resident memory, catalogue shown", kiosk_peak, "MiB")
     row("reference: minimal Qt Quick window", minimal_peak, "MiB")
+    row("  the same with the kiosk's toolkit pieces", controls_peak, "MiB")
     print(f"  {'medians against their goals':<44} {'figure':>9}")
     print(f"  {'start-up kiosk / reference':<44} {start_ratio:9.2f}   goal <= 1.3   "
           f"{'met' if start_ratio <= 1.3 else 'missed'}")

@@ -13,7 +13,7 @@ rounds=${1:-9}
 
 bash scripts/install-deps.sh >/dev/null
 cmake --preset native >/dev/null
-cmake --build build/native -j 2 --target bench_catalogue bench_catalogue_cache minimal_quick_window kiosk zpcld-sim
+cmake --build build/native -j 2 --target bench_catalogue bench_catalogue_cache minimal_quick_window minimal_controls_window kiosk zpcld-sim
 
 mkdir -p build/bench
 for count in 500 5000; do
