@@ -26,7 +26,7 @@ CachedCatalogue catalogueOf(int filesets)
         fileset.status = i % 3 ? KioskFilesetStatus::installed : KioskFilesetStatus::notInstalled;
         fileset.kioskInfo.categoryId = i % 20;
         fileset.kioskInfo.title = QStringLiteral("Application %1").arg(i);
-        fileset.kioskInfo.iconData = image.toBase64();
+        fileset.kioskInfo.iconData = Utf8Text(image.toBase64());
         fileset.kioskInfo.description = QStringLiteral("A useful program, number %1.").arg(i);
         fileset.kioskInfo.publisher = QStringLiteral("Publisher %1").arg(i % 40);
         catalogue.filesets.append(fileset);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/desktop/utf8_text.h"
 #include "models/fileset_installation_status_model.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ struct FilesetModelBase {
     QString title;
     FilesetInstallationStatusPtr installationStatus;
     FilesetType type = FilesetType::app;
-    std::optional<QByteArray> iconText; // an image URL or Base64 image data, as UTF-8
+    std::optional<Utf8Text> iconText; // an image URL or Base64 image data
     bool iconIsImageData = false;       // the text is Base64 image data, checked
     std::optional<QString> publisher;
     std::optional<QString> itunesStoreUrl;

@@ -44,10 +44,10 @@ QString filesetIconSource(const FilesetModelBase &fileset)
         return {};
     }
     if (fileset.iconIsImageData) {
-        return QStringLiteral("data:image/png;base64,") + QLatin1String(*fileset.iconText);
+        return QStringLiteral("data:image/png;base64,") + QLatin1String(fileset.iconText->bytes());
     }
     static const QRegularExpression web(QStringLiteral("^https?://"));
-    const QString text = QString::fromUtf8(*fileset.iconText);
+    const QString text = QString::fromUtf8(fileset.iconText->bytes());
     return web.match(text).hasMatch() ? text : QString();
 }
 

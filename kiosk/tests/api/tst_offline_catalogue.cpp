@@ -149,8 +149,8 @@ private slots:
         CachedCatalogue catalogue = fixtureCatalogue();
         for (qint64 id = 10; id < 300; ++id) {
             KioskFileset fileset = KioskFileset::fromJson(filesetJson(id, "AVAILABLE", QStringLiteral("Fileset %1").arg(id)));
-            fileset.kioskInfo.iconData = id % 2 ? QByteArray(1500 + id, char('A' + id % 26)).toBase64()
-                                                : QStringLiteral("https://cdn.test/ic\u00f4ne-%1.png").arg(id).toUtf8();
+            fileset.kioskInfo.iconData = Utf8Text(id % 2 ? QByteArray(1500 + id, char('A' + id % 26)).toBase64()
+                                                         : QStringLiteral("https://cdn.test/ic\u00f4ne-%1.png").arg(id).toUtf8());
             catalogue.filesets.append(fileset);
         }
         QTemporaryDir folder;

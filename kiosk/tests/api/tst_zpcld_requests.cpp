@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(list[0].type, FilesetType::book);
         QVERIFY(list[0].isVpp);
         QCOMPARE(list[0].categoryName, std::optional(QStringLiteral("Reading")));
-        QCOMPARE(list[0].iconText, std::optional(QByteArray("aGVsbG8=")));
+        QVERIFY(list[0].iconText);
+        QCOMPARE(list[0].iconText->bytes(), QByteArray("aGVsbG8="));
         QVERIFY(list[0].iconIsImageData);
         QCOMPARE(list[1].type, FilesetType::profile);
         QVERIFY(!list[1].isVpp);

@@ -23,7 +23,7 @@ KioskFileset fileset(const QJsonObject &info, const QJsonObject &extra = {})
 
 bool check(IconDataCache &icons, const QByteArray &text)
 {
-    std::optional<QByteArray> copy = text;
+    std::optional<Utf8Text> copy = Utf8Text(text);
     return icons.checkSharingText(copy);
 }
 
@@ -111,14 +111,29 @@ private slots:
     void longIconTextsDifferingInOneCharacter()
     {
         IconDataCache icons;
-        QByteArray first = QByteArray(6000, 'p').toBase64();
-        std::optional<QByteArray> second = first;
-        second->detach();
-        (*second)[3001] = 'q';
+        const QByteArray first = QByteArray(6000, 'p').toBase64();
+        QByteArray other = first;
+        other[3001] = 'q';
+        std::optional<Utf8Text> second = Utf8Text(other);
         QVERIFY(check(icons, first));
         QVERIFY(icons.checkSharingText(second));
         QCOMPARE(icons.decodeCount(), 2);
-        QVERIFY(second->constData() != first.constData());
+        QCOMPARE(second->bytes(), other);
+    }
+
+    // Copies of one text compare equal at once; texts in buffers of their
+    // own compare by their bytes.
+    void utf8TextsCompareByTheirBytes()
+    {
+        const QByteArray bytes = QByteArray("aGVsbG8h").repeated(64);
+        QByteArray changed = bytes;
+        changed[300] = 'Z';
+        const Utf8Text text(bytes);
+        QVERIFY(text == Utf8Text(text));
+        QVERIFY(text == Utf8Text(QByteArray(bytes.constData(), bytes.size())));
+        QVERIFY(!(text == Utf8Text(changed)));
+        QVERIFY(!(text == Utf8Text(bytes.left(100))));
+        QVERIFY(Utf8Text() == Utf8Text(QByteArray("")));
     }
 
     // A state read anew hands the same icon in texts of its own; the cache
@@ -130,15 +145,15 @@ private slots:
         IconDataCache icons;
         QByteArray kept;
         for (int pass = 0; pass < 3; ++pass) {
-            std::optional<QByteArray> text = QByteArray(first.constData(), first.size());
+            std::optional<Utf8Text> text = Utf8Text(QByteArray(first.constData(), first.size()));
             icons.beginPass();
             QVERIFY(icons.checkSharingText(text));
             icons.endPass();
-            QCOMPARE(*text, first);
+            QCOMPARE(text->bytes(), first);
             if (pass > 0) {
-                QCOMPARE(text->constData(), kept.constData());
+                QCOMPARE(text->bytes().constData(), kept.constData());
             }
-            kept = *text;
+            kept = text->bytes();
         }
         QCOMPARE(icons.decodeCount(), 1);
         QCOMPARE(icons.size(), 1);
@@ -230,7 +245,8 @@ private slots:
         records[1].status = KioskFilesetStatus::installFailed;
         const FilesetModel changed = pass().at(1);
         QVERIFY(changed.iconIsImageData);
-        QCOMPARE(changed.iconText, std::optional(QByteArray("picture 2").toBase64()));
+        QVERIFY(changed.iconText);
+        QCOMPARE(changed.iconText->bytes(), QByteArray("picture 2").toBase64());
         QCOMPARE(icons.decodeCount(), 2);
     }
 

@@ -34,22 +34,22 @@ IconText::IconText(const QByteArray &text)
 {
 }
 
-bool IconDataCache::checkSharingText(std::optional<QByteArray> &iconText)
+bool IconDataCache::checkSharingText(std::optional<Utf8Text> &iconText)
 {
-    if (!iconText || isImageUrl(*iconText)) {
+    if (!iconText || isImageUrl(iconText->bytes())) {
         return false;
     }
-    const IconText key(*iconText);
+    const IconText key(iconText->bytes());
     auto it = m_passes.find(key);
     if (it == m_passes.end()) {
-        if (!QByteArray::fromBase64Encoding(*iconText, QByteArray::AbortOnBase64DecodingErrors)) {
+        if (!QByteArray::fromBase64Encoding(iconText->bytes(), QByteArray::AbortOnBase64DecodingErrors)) {
             throw ServerApiInvalidDataException(QStringLiteral("iconData is neither an image URL nor Base64 data"));
         }
         ++m_decodeCount;
         it = m_passes.insert(key, m_pass);
     }
     *it = m_pass;
-    *iconText = it.key().text;
+    *iconText = Utf8Text(it.key().text);
     return true;
 }
 

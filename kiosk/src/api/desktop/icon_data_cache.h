@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/desktop/utf8_text.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -30,7 +32,7 @@ public:
     // for Base64 image data, and then points the text at the one the cache
     // keeps for its icon: the texts of one icon share their bytes and
     // compare at once. Text that is neither fails with ServerApiInvalidDataException.
-    bool checkSharingText(std::optional<QByteArray> &iconText);
+    bool checkSharingText(std::optional<Utf8Text> &iconText);
     // Counts an icon checked before as used in this pass, so the icon of a
     // kept view model stays for when its record changes.
     void keep(const IconText &iconText);

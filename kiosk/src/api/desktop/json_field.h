@@ -4,6 +4,7 @@
 #include "api/desktop/fast_json_value.h"
 #include "api/desktop/json_reader.h"
 #include "api/desktop/json_text_writer.h"
+#include "api/desktop/utf8_text.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -253,14 +254,24 @@ JsonField<R> text(const char *key, std::optional<QString> R::*member)
 // A text held as UTF-8 bytes: half the memory of a QString for the long
 // ASCII texts of icons.
 template <typename R>
-JsonField<R> utf8Text(const char *key, std::optional<QByteArray> R::*member)
+JsonField<R> utf8Text(const char *key, std::optional<Utf8Text> R::*member)
 {
     return {key,
             [key, member](R &record, const QJsonObject &object) {
                 const auto text = json::optionalString(object, key);
-                record.*member = text ? std::optional(text->toUtf8()) : std::nullopt;
+                record.*member = text ? std::optional(Utf8Text(text->toUtf8())) : std::nullopt;
             },
-            plainWrite(key, member), plainReadFast(member, &FastJsonValue::utf8String)};
+            [key, member](const R &record, JsonTextWriter &writer) {
+                const std::optional<Utf8Text> &text = record.*member;
+                writer.member(key, text ? std::optional(text->bytes()) : std::nullopt);
+            },
+            [member](R &record, const FastJsonValue &value) {
+                std::optional<QByteArray> text = value.utf8String();
+                if (text) {
+                    record.*member = Utf8Text(std::move(*text));
+                }
+                return text.has_value();
+            }};
 }
 
 // Read, never written (a credential kept out of every text we write).

@@ -3,6 +3,7 @@
 #include "api/desktop/fast_json_value.h"
 #include "api/desktop/json_text_writer.h"
 #include "api/desktop/protocol_enums.h"
+#include "api/desktop/utf8_text.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -24,7 +25,7 @@ struct KioskInfoSize {
 struct KioskInfo {
     std::optional<qint64> categoryId;
     std::optional<QString> title;
-    std::optional<QByteArray> iconData; // an image URL or Base64 image data, as UTF-8
+    std::optional<Utf8Text> iconData; // an image URL or Base64 image data
     std::optional<QString> description;
     std::optional<double> rating;
     std::optional<QString> itunesStoreUrl;

@@ -211,7 +211,7 @@ QString DesktopFilesetDetailsScreenState::publisher() const
 QUrl DesktopFilesetDetailsScreenState::iconSource() const
 {
     const QUrl placeholder(QStringLiteral("qrc:/assets/images/app_icon.jpg"));
-    if (!m_details || !m_details->iconText || m_details->iconText->isEmpty()) {
+    if (!m_details || !m_details->iconText || m_details->iconText->bytes().isEmpty()) {
         return placeholder;
     }
     const QString source = filesetIconSource(*m_details);
