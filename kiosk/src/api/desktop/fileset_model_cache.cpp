@@ -27,7 +27,7 @@ FilesetModel FilesetModelCache::model(const KioskFileset &fileset, const Fileset
         ++m_conversionCount;
         std::optional<IconText> icon;
         if (converted.iconIsImageData) {
-            icon.emplace(converted.iconText->bytes());
+            icon.emplace(*converted.iconText);
         }
         it = m_entries.insert(fileset.filesetRevisionId, {fileset, std::move(converted), std::move(icon), 0});
     }

@@ -28,9 +28,9 @@ bool isImageUrl(const QByteArray &iconText)
 
 } // namespace
 
-IconText::IconText(const QByteArray &text)
+IconText::IconText(const Utf8Text &text)
     : text(text)
-    , hash(sampledHash(text))
+    , hash(sampledHash(text.bytes()))
 {
 }
 
@@ -39,7 +39,7 @@ bool IconDataCache::checkSharingText(std::optional<Utf8Text> &iconText)
     if (!iconText || isImageUrl(iconText->bytes())) {
         return false;
     }
-    const IconText key(iconText->bytes());
+    const IconText key(*iconText);
     auto it = m_passes.find(key);
     if (it == m_passes.end()) {
         if (!QByteArray::fromBase64Encoding(iconText->bytes(), QByteArray::AbortOnBase64DecodingErrors)) {
@@ -49,7 +49,7 @@ bool IconDataCache::checkSharingText(std::optional<Utf8Text> &iconText)
         it = m_passes.insert(key, m_pass);
     }
     *it = m_pass;
-    *iconText = Utf8Text(it.key().text);
+    *iconText = it.key().text;
     return true;
 }
 

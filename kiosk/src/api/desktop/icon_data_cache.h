@@ -2,16 +2,15 @@
 
 #include "api/desktop/utf8_text.h"
 
-#include <QByteArray>
 #include <QHash>
 
 #include <optional>
 
 // An icon text as a key of the icon cache, with its hash worked out once.
 struct IconText {
-    explicit IconText(const QByteArray &text);
+    explicit IconText(const Utf8Text &text);
 
-    QByteArray text;
+    Utf8Text text;
     size_t hash = 0;
 
     friend bool operator==(const IconText &a, const IconText &b) { return a.text == b.text; }

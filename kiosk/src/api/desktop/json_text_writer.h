@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-class QIODevice;
-
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 // Writes compact JSON text with members in the order they are written
 // (QJsonObject would sort them) and 64-bit integers without rounding.

@@ -5,7 +5,6 @@
 #include "api/desktop/protocol_enums.h"
 #include "api/desktop/utf8_text.h"
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
