@@ -59,14 +59,14 @@ std::optional<QString> FastJsonValue::string() const
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-std::optional<QByteArray> FastJsonValue::utf8String() const
+std::optional<Utf8Text> FastJsonValue::utf8Text() const
 {
     const auto &element = elementOf(m_element);
     if (element.type() != simdjson::dom::element_type::STRING) {
         return std::nullopt;
     }
     const std::string_view text(element);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return Utf8Text(QByteArray(text.data(), qsizetype(text.size())));
 }
 
 bool FastJsonValue::forEachMember(

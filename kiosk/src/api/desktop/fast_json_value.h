@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "api/desktop/utf8_text.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,7 +24,7 @@ public:
     std::optional<double> number() const;
     std::optional<bool> boolean() const;
     std::optional<QString> string() const;
-    std::optional<QByteArray> utf8String() const; // a string, unescaped, as UTF-8
+    std::optional<Utf8Text> utf8Text() const; // a string, unescaped, as UTF-8
 
     // Visits an object's members in order (keys as unescaped UTF-8); false
     // when this is no object or a visit answered false.

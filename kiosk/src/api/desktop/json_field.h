@@ -6,7 +6,6 @@
 #include "api/desktop/json_text_writer.h"
 #include "api/desktop/utf8_text.h"
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -265,13 +264,7 @@ JsonField<R> utf8Text(const char *key, std::optional<Utf8Text> R::*member)
                 const std::optional<Utf8Text> &text = record.*member;
                 writer.member(key, text ? std::optional(text->bytes()) : std::nullopt);
             },
-            [member](R &record, const FastJsonValue &value) {
-                std::optional<QByteArray> text = value.utf8String();
-                if (text) {
-                    record.*member = Utf8Text(std::move(*text));
-                }
-                return text.has_value();
-            }};
+            plainReadFast(member, &FastJsonValue::utf8Text)};
 }
 
 // Read, never written (a credential kept out of every text we write).

@@ -161,7 +161,7 @@ FilesetListModel::RowChange FilesetListModel::changeOf(const Row &row, const Fil
         && a.iconText == b.iconText && a.categoryName == b.categoryName && a.description == b.description
         && a.rebootMode == b.rebootMode && a.installability == b.installability
         && a.uninstallability == b.uninstallability && a.updateAvailable == b.updateAvailable && a.isVpp == b.isVpp
-        && a.itunesStoreUrl == b.itunesStoreUrl && a.iconIsImageData == b.iconIsImageData;
+        && a.itunesStoreUrl == b.itunesStoreUrl; // the icon's kind follows from its text
     if (!sameValues) {
         return RowChange::values;
     }
