@@ -19,7 +19,8 @@ done
 
 : "${WINEPREFIX:?WINEPREFIX must name the test prefix}"
 : "${ZP_WINDOWS_BUILD_DIR:?ZP_WINDOWS_BUILD_DIR must name the MinGW build folder}"
-export WINEDEBUG=${WINEDEBUG:--all}
+# Loader errors stay on: they name the DLL a program could not find.
+export WINEDEBUG=${WINEDEBUG:--all,err+module}
 
 program=$(winepath -w "$1" 2>/dev/null)
 shift
@@ -31,11 +32,21 @@ desktop=()
 if [ -n "${ZP_WINE_DESKTOP:-}" ]; then
   desktop=(explorer "/desktop=$ZP_WINE_DESKTOP")
 fi
-wine "${desktop[@]}" "$ZP_WINDOWS_BUILD_DIR/tools/winrun/winrun.exe" "$program" "$@" >"$output" 2>&1 </dev/null
-status=$?
-sed 's/\r$//' "$output" | grep -v '^winrun exit code:'
+run_once() {
+  wine "${desktop[@]}" "$ZP_WINDOWS_BUILD_DIR/tools/winrun/winrun.exe" "$program" "$@" >"$output" 2>&1 </dev/null
+  status=$?
+  sed 's/\r$//' "$output" | grep -v '^winrun exit code:'
+  code=$(sed -n 's/^winrun exit code: \([0-9]*\).*/\1/p' "$output" | tr -d '\r' | tail -n 1)
+}
 
-code=$(sed -n 's/^winrun exit code: \([0-9]*\).*/\1/p' "$output" | tr -d '\r' | tail -n 1)
+run_once "$@"
+# Now and then Wine fails to load a program's DLLs from WINEPATH (0xC0000135)
+# although the same program loads them before and after. A DLL that is really
+# missing fails the second run too.
+if [ "$code" = "3221225781" ]; then
+  echo "wine-run: a DLL was not found (0xC0000135); running the program once more" >&2
+  run_once "$@"
+fi
 if [ -z "$code" ]; then
   echo "wine-run: the program did not run (wine status $status)" >&2
   exit 1

@@ -5,10 +5,20 @@
 #   run_qt_test.sh program.exe [test functions...]
 set -uo pipefail
 : "${WINEPREFIX:?}" "${ZP_WINDOWS_BUILD_DIR:?}" "${ZP_SOURCE_DIR:?}"
-export WINEDEBUG=-all
+export WINEDEBUG=-all,err+module
 qt=$(cat "$ZP_WINDOWS_BUILD_DIR/qt-windows-prefix.txt")
-WINEPATH="$(winepath -w "$ZP_WINDOWS_BUILD_DIR/deploy/kiosk" 2>/dev/null);$(winepath -w "$qt/bin" 2>/dev/null)"
-export WINEPATH
+
+# The test fails here, rather than running without its DLLs, when Wine cannot
+# name a folder.
+windows_path() {
+  local path
+  path=$(winepath -w "$1" 2>/dev/null)
+  [ -n "$path" ] || { echo "run_qt_test: winepath cannot name $1" >&2; return 1; }
+  printf '%s' "$path"
+}
+deploy=$(windows_path "$ZP_WINDOWS_BUILD_DIR/deploy/kiosk") || exit 1
+qt_bin=$(windows_path "$qt/bin") || exit 1
+export WINEPATH="$deploy;$qt_bin"
 
 # A program without a console writes its report to the debugger: the report
 # goes to a file instead.
@@ -16,7 +26,8 @@ report=$(mktemp --suffix=.txt)
 trap 'rm -f "$report"' EXIT
 program=$1
 shift
-bash "$ZP_SOURCE_DIR/kiosk/win32/tests/with_xvfb.sh" "$program" -o "$(winepath -w "$report" 2>/dev/null),txt" "$@"
+report_path=$(windows_path "$report") || exit 1
+bash "$ZP_SOURCE_DIR/kiosk/win32/tests/with_xvfb.sh" "$program" -o "$report_path,txt" "$@"
 status=$?
 tr -d '\r' <"$report"
 exit $status

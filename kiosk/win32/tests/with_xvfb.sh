@@ -2,10 +2,11 @@
 # Runs a test program of this folder under Wine on a private Xvfb display:
 # Wine gives programs visible windows and a notification area only with an X
 # display (without one, top-level windows and Shell_NotifyIconW fail).
-# The program gets a virtual desktop of its own: the prefix's default desktop
-# may have been started without a display by another program (Wine's services
-# race the first programs of a new session for it) and would have no
-# notification area.
+# The program gets a virtual desktop of its own, named for this run: the
+# prefix's default desktop may have been started without a display by another
+# program (Wine's services race the first programs of a new session for it)
+# and would have no notification area, and the desktop of the run before may
+# still be closing on its own display.
 #   with_xvfb.sh program.exe [arguments...]
 set -uo pipefail
 : "${WINEPREFIX:?}" "${ZP_WINDOWS_TEST_DIR:?}" "${ZP_SOURCE_DIR:?}"
@@ -30,6 +31,6 @@ export DISPLAY=":$(head -n1 "$work/display")"
 
 program=$1
 shift
-ZP_WINE_DESKTOP="${program%.exe},1280x800" "$ZP_SOURCE_DIR/scripts/wine-run.sh" -- "$ZP_WINDOWS_TEST_DIR/$program" "$@"
+ZP_WINE_DESKTOP="${program%.exe}-$$,1280x800" "$ZP_SOURCE_DIR/scripts/wine-run.sh" -- "$ZP_WINDOWS_TEST_DIR/$program" "$@"
 status=$?
 exit $status
