@@ -23,6 +23,7 @@ done
 export WINEDEBUG=${WINEDEBUG:--all,err+module}
 
 program=$(winepath -w "$1" 2>/dev/null)
+[ -n "$program" ] || { echo "wine-run: winepath cannot name $1" >&2; exit 1; }
 shift
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
