@@ -5,7 +5,6 @@
 #   run_qt_test.sh program.exe [test functions...]
 set -uo pipefail
 : "${WINEPREFIX:?}" "${ZP_WINDOWS_BUILD_DIR:?}" "${ZP_SOURCE_DIR:?}"
-export WINEDEBUG=-all,err+module
 qt=$(cat "$ZP_WINDOWS_BUILD_DIR/qt-windows-prefix.txt")
 
 # The test fails here, rather than running without its DLLs, when Wine cannot
