@@ -1,5 +1,6 @@
 #include "utils/logging/file_log_output.h"
 #include "utils/logging/kiosk_exception.h"
+#include "utils/logging/loggable_url.h"
 #include "utils/logging/logging.h"
 
 #include <QCoreApplication>
@@ -203,9 +204,9 @@ void LoggingTest::controlCharactersAreEscaped_data()
                                  << QStringLiteral("Tool\\n[main] 2025-03-04 10:15:03.000 SEVERE Kiosk - forged");
     QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
     QTest::newRow("terminal escape") << QStringLiteral("a\x1b[2Jb") << QStringLiteral("a\\u001b[2Jb");
-    QTest::newRow("next line (C1)") << QString(u"a\u0085b") << QStringLiteral("a\\u0085b");
-    QTest::newRow("line separator") << QString(u"a\u2028b") << QStringLiteral("a\\u2028b");
-    QTest::newRow("tab and text kept") << QString(u"Größe\t1 MB") << QString(u"Größe\t1 MB");
+    QTest::newRow("next line (C1)") << QStringLiteral("a\u0085b") << QStringLiteral("a\\u0085b");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\\u2028b");
+    QTest::newRow("tab and text kept") << QStringLiteral("Größe\t1 MB") << QStringLiteral("Größe\t1 MB");
 }
 
 void LoggingTest::controlCharactersAreEscaped()

@@ -58,17 +58,22 @@ LogArchive::Outcome LogArchive::write(const QString &folder, const QDateTime &no
     if (!written) {
         return {{}, file.errorString()};
     }
+    // From here the archive is ours to name or remove.
+    file.setAutoRemove(false);
     file.close();
+    QFile archive(file.fileName());
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
         const QString path = dir.filePath(fileName(now, attempt));
         // Renaming never replaces an existing file.
-        if (file.rename(path)) {
-            file.setAutoRemove(false);
+        if (archive.rename(path)) {
             return {QFileInfo(path).absoluteFilePath(), {}};
         }
         if (!QFileInfo::exists(path)) {
-            return {{}, file.errorString()};
+            const QString error = archive.errorString();
+            archive.remove();
+            return {{}, error};
         }
     }
+    archive.remove();
     return {{}, QStringLiteral("Too many archives of the same second in %1").arg(QDir::toNativeSeparators(folder))};
 }
