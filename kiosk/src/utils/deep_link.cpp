@@ -18,6 +18,23 @@ std::optional<qint64> parseId(const QString &text)
     return text.toLongLong();
 }
 
+// Letters, digits, '-' and '/' after the scheme's ':'. What a link may hold
+// never needs more, and Qt's reader would otherwise take "%31" as "1", an
+// empty "@" as no user info and an empty ":" as no port.
+bool hasOnlyLinkCharacters(const QString &text)
+{
+    const qsizetype afterScheme = qsizetype(qstrlen(DeepLink::scheme)) + 1;
+    for (qsizetype i = afterScheme; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+                             || c == u'-' || c == u'/';
+        if (!allowed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool DeepLink::looksLikeLink(const QString &argument)
@@ -27,7 +44,7 @@ bool DeepLink::looksLikeLink(const QString &argument)
 
 std::optional<DeepLink> DeepLink::parse(const QString &text)
 {
-    if (text.size() > maxLength || !looksLikeLink(text)) {
+    if (text.size() > maxLength || !looksLikeLink(text) || !hasOnlyLinkCharacters(text)) {
         return std::nullopt;
     }
     const QUrl url(text, QUrl::StrictMode);

@@ -107,6 +107,21 @@ private slots:
         QVERIFY(!problem.isEmpty());
     }
 
+    void fileAboveTheFrameLimitIsNotRead()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("catalogue.json");
+        QByteArray text = CatalogueCache::encode(fixtureCatalogue());
+        text.append(CatalogueCache::maxFileSize + 1 - text.size(), ' ');
+        writeFile(path, text);
+        QString problem;
+        QVERIFY(!CatalogueCache(path).load(problem));
+        QCOMPARE(problem, QStringLiteral("larger than 67108864 bytes"));
+
+        writeFile(path, text.trimmed());
+        QVERIFY(CatalogueCache(path).load(problem));
+    }
+
     void unusableFileIsLoggedOnceAndNotOffered()
     {
         QTemporaryDir folder;

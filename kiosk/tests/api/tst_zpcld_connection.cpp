@@ -4,6 +4,7 @@
 #include "api/desktop/zpcld_kiosk_message_writer.h"
 #include "link_fixture.h"
 #include "support/log_capture.h"
+#include "utils/logging/loggable_url.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -431,10 +432,25 @@ private slots:
         f.api->init();
         QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
         f.sim.requestTvSession(url);
-        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Info, "Launching TV session request " + url) == 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevel::Info, "Launching TV session request " + loggableUrl(url)) == 1, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!f.urlOpener.opened.isEmpty() || !log.messages(LogLevel::Severe).isEmpty(), 5000);
         QCOMPARE(f.urlOpener.opened, opened ? QStringList{url} : QStringList{});
         QCOMPARE(log.messages(LogLevel::Severe).filter("Could not open TV session: ").size(), opened ? 0 : 1);
+    }
+
+    void tvSessionTokenNeverReachesTheLog()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        f.sim.requestTvSession("https://support.example.test/s/42?token=Tv-secret-7");
+        f.sim.requestTvSession("file:///etc/passwd?Tv-secret-8");
+        QTRY_COMPARE_WITH_TIMEOUT(f.urlOpener.opened.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.messages(LogLevel::Severe).filter("Could not open TV session: ").size(), 1, 5000);
+        QCOMPARE(log.count(LogLevel::Info, "Launching TV session request https://support.example.test/s/42"), 1);
+        QCOMPARE(f.urlOpener.opened.first(), QStringLiteral("https://support.example.test/s/42?token=Tv-secret-7"));
+        QVERIFY(!log.containsText("Tv-secret"));
     }
 
     void sharedSecretNeverReachesTheLog()

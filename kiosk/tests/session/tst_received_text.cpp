@@ -103,6 +103,24 @@ private slots:
         click(window, findItem(window, "backButton"));
         QTRY_COMPARE(f.navigator().routeNames(), QStringList{"/"});
 
+        // The two dialogs that style their own text around the fileset's
+        // title: the title's markup is escaped, shown as its characters.
+        const QString escapedTitle = QString(hostile(trap, "title")).toHtmlEscaped();
+        const QList<std::pair<QString, std::pair<const char *, const char *>>> styledDialogs = {
+            {"APP_STORE_FATAL_ERROR", {"installationFailedModal", "installationFailedText"}},
+            {"APP_STORE_NO_VPP_USER", {"vppLicenseNeededModal", "vppLicenseText"}},
+        };
+        for (const auto &[status, names] : styledDialogs) {
+            f.sim.setFilesetProgression(1101, "install", QJsonArray{QJsonObject{{"delayMs", 10}, {"status", status}}});
+            f.home().install(1101);
+            QTRY_VERIFY2(findItem(window, names.first), names.first);
+            const QString shown = textOf(window, names.second);
+            QVERIFY2(shown.contains(escapedTitle), qPrintable(shown));
+            QVERIFY2(!shown.contains("<img") && !shown.contains(boldMarker), qPrintable(shown));
+            click(window, findItem(window, "cancelButton"));
+            QTRY_VERIFY(!findItem(window, names.first));
+        }
+
         // A notification dialog: title, body, author and link label.
         f.sim.addNotification(7, {{"title", hostile(trap, "notification-title")},
                                   {"body", hostile(trap, "notification-body")},

@@ -38,6 +38,11 @@ private slots:
         QTest::newRow("encoded slash") << "zephrin-kiosk://fileset/11%2F01" << none;
         QTest::newRow("path traversal") << "zephrin-kiosk://fileset/../../etc" << none;
         QTest::newRow("too long") << QStringLiteral("zephrin-kiosk://fileset/") + QString(300, QLatin1Char('1')) << none;
+        QTest::newRow("percent-encoded id") << "zephrin-kiosk://fileset/%311" << none;
+        QTest::newRow("percent-encoded page") << "zephrin-kiosk://%66ileset/1101" << none;
+        QTest::newRow("empty user info") << "zephrin-kiosk://@fileset/1101" << none;
+        QTest::newRow("empty port") << "zephrin-kiosk://fileset:/1101" << none;
+        QTest::newRow("dot after the page") << "zephrin-kiosk://fileset./1101" << none;
         QTest::newRow("no slashes") << "zephrin-kiosk:fileset/1101" << none;
         QTest::newRow("empty") << "" << none;
     }

@@ -193,6 +193,23 @@ private slots:
         QCOMPARE(readZipListing(second.path).names, QStringList{QStringLiteral("x.txt")});
     }
 
+    void archiveIsTheOwnersOnlyAndLeavesNoTemporaryFile()
+    {
+        Fixture f;
+        const LogArchive::Outcome outcome
+            = LogArchive::write(f.destination.path(), collectedAt, LogCollector(f.sources()).entries());
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+        QCOMPARE(QDir(f.destination.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kiosk-logs-20260314-092653.zip")});
+#ifdef Q_OS_UNIX
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(outcome.path) & others, QFileDevice::Permissions());
+#endif
+        QVERIFY(readZipListing(outcome.path).read);
+    }
+
     void unusableFolderIsAnError_data()
     {
         QTest::addColumn<QString>("child");

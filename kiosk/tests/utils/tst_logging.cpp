@@ -1,5 +1,6 @@
 #include "utils/logging/file_log_output.h"
 #include "utils/logging/kiosk_exception.h"
+#include "utils/logging/loggable_url.h"
 #include "utils/logging/logging.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,10 @@ private slots:
     void lineFormat_data();
     void lineFormat();
     void errorWithCauseAndTrace();
+    void controlCharactersAreEscaped_data();
+    void controlCharactersAreEscaped();
+    void loggableUrlKeepsNoSecrets_data();
+    void loggableUrlKeepsNoSecrets();
     void prefixLoggerPrependsPrefix();
     void rotationAtThreshold_data();
     void rotationAtThreshold();
@@ -189,6 +194,59 @@ void LoggingTest::errorWithCauseAndTrace()
                             "### TestError: could not read\n"
                             "#0 reader()\n"
                             "### Caused by: std::runtime_error: disk unplugged"));
+}
+
+void LoggingTest::controlCharactersAreEscaped_data()
+{
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("forged line") << QStringLiteral("Tool\n[main] 2025-03-04 10:15:03.000 SEVERE Kiosk - forged")
+                                 << QStringLiteral("Tool\\n[main] 2025-03-04 10:15:03.000 SEVERE Kiosk - forged");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
+    QTest::newRow("terminal escape") << QStringLiteral("a\x1b[2Jb") << QStringLiteral("a\\u001b[2Jb");
+    QTest::newRow("next line (C1)") << QStringLiteral("a\u0085b") << QStringLiteral("a\\u0085b");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QStringLiteral("a\\u2028b");
+    QTest::newRow("tab and text kept") << QStringLiteral("Größe\t1 MB") << QStringLiteral("Größe\t1 MB");
+}
+
+void LoggingTest::controlCharactersAreEscaped()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, written);
+    const QString head = QStringLiteral("[main] 2025-03-04 10:15:02.123 INFO Kiosk - ");
+    LogRecord record{.contextName = QStringLiteral("main"),
+                     .time = localTime(QStringLiteral("2025-03-04 10:15:02.123"), 0),
+                     .level = LogLevel::Info,
+                     .loggerName = QStringLiteral("Kiosk"),
+                     .message = QStringLiteral("Installing ") + received,
+                     .error = std::nullopt};
+    QCOMPARE(formatLogRecord(record), head + QStringLiteral("Installing ") + written);
+
+    record.message = QStringLiteral("failed");
+    record.error = LogError::fromException(TestError(received));
+    QCOMPARE(formatLogRecord(record), head + QStringLiteral("failed\n### TestError: ") + written);
+}
+
+void LoggingTest::loggableUrlKeepsNoSecrets_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("plain") << "https://support.example.test/session/42" << "https://support.example.test/session/42";
+    QTest::newRow("query") << "https://support.example.test/s?token=Sec-1&x=2" << "https://support.example.test/s";
+    QTest::newRow("fragment") << "https://support.example.test/s#Sec-1" << "https://support.example.test/s";
+    QTest::newRow("fragment holding ?") << "https://h.test/s#a?Sec-1" << "https://h.test/s";
+    QTest::newRow("user info") << "https://me:Sec-1@h.test/s" << "https://h.test/s";
+    QTest::newRow("@ in the path stays") << "https://h.test/users/@me" << "https://h.test/users/@me";
+    QTest::newRow("custom scheme") << "TvSession:connect?id=42" << "TvSession:connect";
+    QTest::newRow("phone") << "tel:+49 40 5550 1234" << "tel:+49 40 5550 1234";
+    QTest::newRow("empty") << "" << "";
+}
+
+void LoggingTest::loggableUrlKeepsNoSecrets()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, logged);
+    QCOMPARE(loggableUrl(url), logged);
 }
 
 void LoggingTest::prefixLoggerPrependsPrefix()

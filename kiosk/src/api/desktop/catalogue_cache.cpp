@@ -143,7 +143,20 @@ std::optional<CachedCatalogue> CatalogueCache::load(QString &problem) const
         problem = file.errorString();
         return std::nullopt;
     }
-    return decode(file.readAll(), problem);
+    if (file.size() == 0) {
+        return decode(QByteArray(), problem);
+    }
+    // Read from the mapped file: the decoding is the only copy of its text.
+    const qint64 size = file.size();
+    const uchar *mapped = file.map(0, size);
+    if (!mapped) {
+        problem = file.errorString();
+        return std::nullopt;
+    }
+    std::optional<CachedCatalogue> catalogue
+        = decode(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)), problem);
+    file.unmap(const_cast<uchar *>(mapped));
+    return catalogue;
 }
 
 QString CatalogueCache::save(const CachedCatalogue &catalogue) const

@@ -2,6 +2,7 @@
 
 #include "api/desktop/controller_state.h"
 #include "api/desktop/kiosk_fileset.h"
+#include "api/desktop/zpcld_kiosk_message_parser_sink.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,7 +29,9 @@ struct CachedCatalogue {
 class CatalogueCache {
 public:
     static constexpr int formatVersion = 1;
-    static constexpr qint64 maxFileSize = 512LL * 1024 * 1024;
+    // A kept catalogue is smaller than the frame it came from: a larger file
+    // was not written by the kiosk and is not read.
+    static constexpr qint64 maxFileSize = ZpcldKioskMessageParserSink::defaultMaxPayloadLength;
 
     explicit CatalogueCache(QString filePath);
 

@@ -9,6 +9,7 @@
 #include "services/platform/fast_user_switch_channel.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/platform/open_url_service.h"
+#include "utils/logging/loggable_url.h"
 #include "utils/logging/logging.h"
 
 #include <QCoro/QCoroTimer>
@@ -454,7 +455,7 @@ void ZpcldServerApi::dispatch(const MsgWrapper &envelope)
             logMissingPayload(envelope.msgType);
             break;
         }
-        m_log.i(QStringLiteral("Launching TV session request ") + envelope.startTvSessionReq->url);
+        m_log.i(QStringLiteral("Launching TV session request ") + loggableUrl(envelope.startTvSessionReq->url));
         openTvSessionUrl(envelope.startTvSessionReq->url);
         break;
     case MsgType::getUserNotificationsResp:

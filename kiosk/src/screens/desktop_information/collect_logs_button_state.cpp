@@ -6,9 +6,13 @@
 #include "utils/logging/log_archive.h"
 #include "utils/logging/logging.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
 #include <QSysInfo>
 
 namespace {
@@ -79,6 +83,11 @@ CollectLogsButtonState::CollectLogsButtonState(QObject *parent)
 {
 }
 
+CollectLogsButtonState::~CollectLogsButtonState()
+{
+    m_work.waitForDone();
+}
+
 void CollectLogsButtonState::setServices(ScreenServices *services)
 {
     if (m_services == services) {
@@ -132,8 +141,10 @@ QCoro::Task<> CollectLogsButtonState::collect()
         co_return;
     }
     logger().i(QStringLiteral("Collecting the logs for the helpdesk"));
-    const QList<ArchiveEntry> entries = LogCollector(sources(configuration)).entries();
-    const LogArchive::Outcome outcome = LogArchive::write(destination(), QDateTime::currentDateTime(), entries);
+    const LogArchive::Outcome outcome = co_await writeArchive(sources(configuration), destination());
+    if (!self || !m_services) {
+        co_return;
+    }
     report(outcome);
     if (outcome.ok() && m_services->urlOpener) {
         co_await showFolder(QFileInfo(outcome.path).absolutePath());
@@ -141,6 +152,18 @@ QCoro::Task<> CollectLogsButtonState::collect()
     if (self) {
         emit finished();
     }
+}
+
+QCoro::Task<LogArchive::Outcome> CollectLogsButtonState::writeArchive(LogSources sources, QString folder)
+{
+    auto promise = std::make_shared<QPromise<LogArchive::Outcome>>();
+    QFuture<LogArchive::Outcome> written = promise->future();
+    promise->start();
+    m_work.start([promise, sources = std::move(sources), folder = std::move(folder)] {
+        promise->addResult(LogArchive::write(folder, QDateTime::currentDateTime(), LogCollector(sources).entries()));
+        promise->finish();
+    });
+    co_return co_await written;
 }
 
 QString CollectLogsButtonState::destination() const

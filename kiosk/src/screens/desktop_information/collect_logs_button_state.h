@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
 // The "Collect logs" button: writes one archive for the helpdesk (kiosk
@@ -27,6 +28,7 @@ class CollectLogsButtonState : public QObject {
 
 public:
     explicit CollectLogsButtonState(QObject *parent = nullptr);
+    ~CollectLogsButtonState() override;
 
     ScreenServices *services() const { return m_services; }
     void setServices(ScreenServices *services);
@@ -57,6 +59,8 @@ signals:
 
 private:
     QCoro::Task<> collect();
+    // Reads the logs and writes the archive away from the UI thread.
+    QCoro::Task<LogArchive::Outcome> writeArchive(LogSources sources, QString folder);
     LogSources sources(const ZpcldAppConfiguration &configuration) const;
     QString destination() const;
     void report(const LogArchive::Outcome &outcome);
@@ -69,4 +73,5 @@ private:
     bool m_failed = false;
     QString m_archivePath;
     QString m_resultText;
+    QThreadPool m_work;
 };

@@ -1,5 +1,7 @@
 #include "services/platform/open_url_service.h"
 
+#include "utils/logging/loggable_url.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -46,7 +48,7 @@ bool OpenUrlService::isOpenable(const QString &url, const QStringList &extraSche
 QCoro::Task<> OpenUrlService::openUrl(QString url, QStringList extraSchemes)
 {
     if (!isOpenable(url, extraSchemes)) {
-        throw InvalidUrlException(QStringLiteral("Not an openable URL: ") + url);
+        throw InvalidUrlException(QStringLiteral("Not an openable URL: ") + loggableUrl(url));
     }
     co_await openCheckedUrl(std::move(url));
 }

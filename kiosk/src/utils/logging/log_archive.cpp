@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -42,16 +43,11 @@ LogArchive::Outcome LogArchive::write(const QString &folder, const QDateTime &no
         return {{}, QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder))};
     }
     const QDir dir(folder);
-    QFile file;
-    for (int attempt = 1; attempt <= maxAttempts && !file.isOpen(); ++attempt) {
-        file.setFileName(dir.filePath(fileName(now, attempt)));
-        // NewOnly: the check for an existing file and the creation are one step.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists()) {
-            return {{}, file.errorString()};
-        }
-    }
-    if (!file.isOpen()) {
-        return {{}, QStringLiteral("Too many archives of the same second in %1").arg(QDir::toNativeSeparators(folder))};
+    // Written under a temporary name, readable by its owner only, and named
+    // when whole: an archive that is there is complete.
+    QTemporaryFile file(dir.filePath(QStringLiteral(".kiosk-logs-XXXXXX.part")));
+    if (!file.open()) {
+        return {{}, file.errorString()};
     }
     ZipWriter zip(&file);
     bool written = true;
@@ -59,11 +55,25 @@ LogArchive::Outcome LogArchive::write(const QString &folder, const QDateTime &no
         written = written && zip.addFile(entry.name, entry.data, now);
     }
     written = written && zip.finish() && file.flush();
-    const QString error = file.errorString();
-    file.close();
     if (!written) {
-        file.remove();
-        return {{}, error};
+        return {{}, file.errorString()};
     }
-    return {QFileInfo(file).absoluteFilePath(), {}};
+    // From here the archive is ours to name or remove.
+    file.setAutoRemove(false);
+    file.close();
+    QFile archive(file.fileName());
+    for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
+        const QString path = dir.filePath(fileName(now, attempt));
+        // Renaming never replaces an existing file.
+        if (archive.rename(path)) {
+            return {QFileInfo(path).absoluteFilePath(), {}};
+        }
+        if (!QFileInfo::exists(path)) {
+            const QString error = archive.errorString();
+            archive.remove();
+            return {{}, error};
+        }
+    }
+    archive.remove();
+    return {{}, QStringLiteral("Too many archives of the same second in %1").arg(QDir::toNativeSeparators(folder))};
 }
