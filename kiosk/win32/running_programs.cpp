@@ -65,27 +65,44 @@ BOOL CALLBACK collectProgramWindow(HWND window, LPARAM context)
     return TRUE;
 }
 
-std::wstring executablePath(DWORD pid)
+ULONGLONG processStartTime(HANDLE process)
 {
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) {
-        return {};
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+        return 0;
     }
+    return (static_cast<ULONGLONG>(creation.dwHighDateTime) << 32) | creation.dwLowDateTime;
+}
+
+std::wstring executablePath(HANDLE process)
+{
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         DWORD size = static_cast<DWORD>(path.size());
         if (QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
             path.resize(size);
-            break;
+            return path;
         }
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) {
-            path.clear();
-            break;
+            return {};
         }
         path.resize(path.size() * 2);
     }
+}
+
+// The start time and executable of the program's process.
+void readProcess(RunningProgram &program)
+{
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, program.pid);
+    if (!process) {
+        return;
+    }
+    program.startTime = processStartTime(process);
+    program.executablePath = executablePath(process);
     CloseHandle(process);
-    return path;
 }
 
 struct CloseRequest {
@@ -124,12 +141,15 @@ DWORD listRunningPrograms(DWORD excludedPid, std::vector<RunningProgram> &progra
             program->windows.push_back(window.window);
             continue;
         }
-        programs.push_back({window.pid, {}, {}, {window.window}});
+        RunningProgram found;
+        found.pid = window.pid;
+        found.windows.push_back(window.window);
+        programs.push_back(std::move(found));
         firstTitles.push_back(std::move(window.title));
     }
     for (std::size_t i = 0; i < programs.size(); ++i) {
         RunningProgram &program = programs[i];
-        program.executablePath = executablePath(program.pid);
+        readProcess(program);
         std::wstring description;
         if (!program.executablePath.empty()) {
             readFileDescription(program.executablePath, description);
@@ -157,11 +177,26 @@ std::wstring programDisplayName(const std::wstring &fileDescription, const std::
     return fileName;
 }
 
-int askProgramToClose(DWORD pid)
+ProgramCloseRequest askProgramToClose(DWORD pid, ULONGLONG startTime)
 {
-    CloseRequest request{pid, 0};
-    if (pid != 0) {
-        EnumWindows(askWindowToClose, reinterpret_cast<LPARAM>(&request));
+    ProgramCloseRequest result;
+    if (pid == 0 || startTime == 0) {
+        return result;
     }
-    return request.asked;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) {
+        return result;
+    }
+    // While this handle is open the system gives the pid to no other process,
+    // so every window of the pid found below belongs to the process checked here.
+    DWORD exitCode = 0;
+    if (processStartTime(process) == startTime && GetExitCodeProcess(process, &exitCode) &&
+        exitCode == STILL_ACTIVE) {
+        result.stillRunning = true;
+        CloseRequest request{pid, 0};
+        EnumWindows(askWindowToClose, reinterpret_cast<LPARAM>(&request));
+        result.askedWindows = request.asked;
+    }
+    CloseHandle(process);
+    return result;
 }

@@ -9,6 +9,10 @@
 // the taskbar would show.
 struct RunningProgram {
     DWORD pid = 0;
+    // When the process started (its creation time, in 100 ns units); with the
+    // pid it names this process and no later one given the same pid. 0 when
+    // the process cannot be queried.
+    ULONGLONG startTime = 0;
     // See programDisplayName.
     std::wstring name;
     // Empty when the process cannot be queried (another user's, or elevated).
@@ -30,7 +34,17 @@ DWORD listRunningPrograms(DWORD excludedPid, std::vector<RunningProgram> &progra
 std::wstring programDisplayName(const std::wstring &fileDescription, const std::wstring &windowTitle,
                                 const std::wstring &executablePath);
 
-// Asks the program to quit the way the close button does: posts WM_CLOSE to
-// each of its visible top-level windows. Returns how many were asked. Never
-// ends the process by force.
-int askProgramToClose(DWORD pid);
+// What a request to close a listed program did.
+struct ProgramCloseRequest {
+    // False when the listed process has ended: its pid is free, or now
+    // another program's.
+    bool stillRunning = false;
+    // How many of its windows were asked to close.
+    int askedWindows = 0;
+};
+
+// Asks the listed program (its pid and start time as listed) to quit the way
+// the close button does: posts WM_CLOSE to each of its visible top-level
+// windows, only while the process with that pid still has that start time.
+// Never ends the process by force.
+ProgramCloseRequest askProgramToClose(DWORD pid, ULONGLONG startTime);

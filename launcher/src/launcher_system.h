@@ -124,6 +124,9 @@ public:
     virtual std::string systemDirectory() = 0;
     virtual std::string ownFolder() = 0;
     virtual RuntimeVersion fileVersion(const std::string &path) = 0;
+    // The product name in the file's version resource (its first language),
+    // empty when the file has none.
+    virtual std::string fileProductName(const std::string &path) = 0;
     virtual bool windowsInstallerBusy() = 0;
     virtual InstallerFileOpening openInstallerFile(const std::string &path) = 0;
     virtual SignatureReading readSignature(const std::string &path, InstallerFile &file) = 0;

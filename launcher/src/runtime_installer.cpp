@@ -3,6 +3,7 @@
 #include "text_format.h"
 
 #include <array>
+#include <string_view>
 
 namespace zp::launcher {
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::array<const char *, 3> runtimeLibraries{"vcruntime140.dll", "vcruntime140_1.dll", "msvcp140.dll"};
 constexpr const char *redistributableName = "redist\\vc_redist.x64.exe";
 constexpr const char *microsoftSigner = "Microsoft Corporation";
+constexpr std::string_view redistributableProduct = "Microsoft Visual C++ ";
+constexpr std::string_view redistributableKind = " Redistributable";
 
 } // namespace
 
@@ -28,6 +31,12 @@ RedistOutcome redistOutcomeOf(std::uint32_t exitCode)
     default:
         return RedistOutcome::failed;
     }
+}
+
+bool isRedistributableProductName(const std::string &productName)
+{
+    return productName.starts_with(redistributableProduct) &&
+           productName.find(redistributableKind, redistributableProduct.size()) != std::string::npos;
 }
 
 bool isNewerThanRuntime(const RuntimeVersion &redist, const RuntimeVersion &runtime)
@@ -118,6 +127,19 @@ bool RuntimeInstaller::checkSignature(const std::string &path, InstallerFile &fi
     return false;
 }
 
+bool RuntimeInstaller::checkProductName(const std::string &path)
+{
+    // Microsoft signs many programs; only its redistributable may run with
+    // the installer's arguments. The version resource is covered by the signature.
+    const std::string productName = _system.fileProductName(path);
+    if (isRedistributableProductName(productName)) {
+        return true;
+    }
+    _log.warning(formatText("{} is signed by Microsoft but is not the VC++ redistributable (product name \"{}\")",
+                            path, productName));
+    return false;
+}
+
 std::string RuntimeInstaller::installerCommandLine(const std::string &path, const std::string &verb,
                                                    const std::string &logName)
 {
@@ -143,7 +165,7 @@ InstallerRun RuntimeInstaller::runInstaller(const std::string &verb, const std::
             _log.warning(formatText("Cannot open the VC++ redistributable {} (error {})", path, opening.error));
             return {};
         }
-        if (!checkSignature(path, *opening.file)) {
+        if (!checkSignature(path, *opening.file) || !checkProductName(path)) {
             return {};
         }
         const std::string commandLine = installerCommandLine(path, verb, logName);

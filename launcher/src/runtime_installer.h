@@ -20,6 +20,10 @@ struct InstallerRun {
     RedistOutcome outcome = RedistOutcome::failed;
 };
 
+// True for the product names of Microsoft's VC++ redistributables, such as
+// "Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.44.35211".
+bool isRedistributableProductName(const std::string &productName);
+
 // True when the redistributable is newer than the runtime in major or minor.
 bool isNewerThanRuntime(const RuntimeVersion &redist, const RuntimeVersion &runtime);
 
@@ -49,6 +53,7 @@ public:
 
 private:
     bool checkSignature(const std::string &path, InstallerFile &file);
+    bool checkProductName(const std::string &path);
     std::string installerCommandLine(const std::string &path, const std::string &verb, const std::string &logName);
 
     LauncherSystem &_system;

@@ -106,6 +106,7 @@ FakeLauncherSystem::FakeLauncherSystem()
 {
     setRuntime(RuntimeVersion::of(14, 44, 35211));
     setRedistVersion(RuntimeVersion::of(14, 44, 35211));
+    setRedistProductName("Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.44.35211");
 }
 
 void FakeLauncherSystem::setRuntime(const RuntimeVersion &all)
@@ -123,6 +124,11 @@ void FakeLauncherSystem::setRuntimeLibrary(const std::string &library, const Run
 void FakeLauncherSystem::setRedistVersion(const RuntimeVersion &version)
 {
     fileVersions[redistPath] = version;
+}
+
+void FakeLauncherSystem::setRedistProductName(const std::string &name)
+{
+    productNames[redistPath] = name;
 }
 
 void FakeLauncherSystem::addService(const std::string &name, std::vector<FakeServiceStart> starts)
@@ -211,6 +217,12 @@ RuntimeVersion FakeLauncherSystem::fileVersion(const std::string &path)
 {
     const auto version = fileVersions.find(path);
     return version == fileVersions.end() ? RuntimeVersion::missing() : version->second;
+}
+
+std::string FakeLauncherSystem::fileProductName(const std::string &path)
+{
+    const auto name = productNames.find(path);
+    return name == productNames.end() ? std::string{} : name->second;
 }
 
 bool FakeLauncherSystem::windowsInstallerBusy()

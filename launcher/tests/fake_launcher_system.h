@@ -46,6 +46,7 @@ public:
     void setRuntime(const RuntimeVersion &all);
     void setRuntimeLibrary(const std::string &library, const RuntimeVersion &version);
     void setRedistVersion(const RuntimeVersion &version);
+    void setRedistProductName(const std::string &name);
     void addService(const std::string &name, std::vector<FakeServiceStart> starts);
     void addRunningService(const std::string &name);
 
@@ -97,6 +98,7 @@ public:
     std::string systemDirectory() override { return "C:\\Windows\\system32"; }
     std::string ownFolder() override { return "C:\\Program Files\\Zephrin"; }
     RuntimeVersion fileVersion(const std::string &path) override;
+    std::string fileProductName(const std::string &path) override;
     bool windowsInstallerBusy() override;
     InstallerFileOpening openInstallerFile(const std::string &path) override;
     SignatureReading readSignature(const std::string &path, InstallerFile &file) override;
@@ -108,6 +110,7 @@ public:
                                       const std::string &text) override;
 
     std::map<std::string, RuntimeVersion> fileVersions;
+    std::map<std::string, std::string> productNames;
     std::vector<std::string> markers;
 
 private:

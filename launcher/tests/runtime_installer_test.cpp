@@ -171,6 +171,49 @@ INSTANTIATE_TEST_SUITE_P(
         SignatureCase{{Kind::signedFile, 0, "Microsoft Corporation ", true},
                       redist + " is signed by \"Microsoft Corporation \", not by Microsoft"}));
 
+struct ProductNameCase {
+    std::string productName;
+    bool runs;
+};
+
+class ProductNameCheck : public RuntimeInstallerTest, public ::testing::WithParamInterface<ProductNameCase> {};
+
+TEST_P(ProductNameCheck, OnlyTheRedistributableRunsEvenWhenMicrosoftSignedIt)
+{
+    system.setRedistProductName(GetParam().productName);
+    const InstallerRun run = installer.runInstaller("/install", "vc_redist_install.log");
+    EXPECT_EQ(run.ran, GetParam().runs);
+    if (GetParam().runs) {
+        EXPECT_EQ(system.installerCommandLines, Lines{installLine});
+    } else {
+        EXPECT_TRUE(system.installerCommandLines.empty());
+        EXPECT_EQ(system.logMessages(),
+                  Lines{redist + " is signed by Microsoft but is not the VC++ redistributable (product name \"" +
+                        GetParam().productName + "\")"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RuntimeInstaller, ProductNameCheck,
+    ::testing::Values(ProductNameCase{"Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.44.35211", true},
+                      ProductNameCase{"Microsoft Visual C++ 2015-2019 Redistributable (x64) - 14.29.30133", true},
+                      ProductNameCase{"Microsoft Visual C++ 2017 Redistributable (x64) - 14.16.27033", true},
+                      ProductNameCase{"Microsoft Visual C++ 2015 Redistributable (x64) - 14.0.24215", true},
+                      ProductNameCase{"", false},
+                      ProductNameCase{"Microsoft® Windows® Operating System", false},
+                      ProductNameCase{"Microsoft Visual C++ 2022 X64 Minimum Runtime - 14.44.35211", false},
+                      ProductNameCase{"Microsoft Visual Studio Installer", false},
+                      ProductNameCase{"Redistributable for Microsoft Visual C++ tools", false},
+                      ProductNameCase{"microsoft visual c++ 2015-2022 redistributable (x64)", false},
+                      ProductNameCase{"Microsoft Visual C++Redistributable", false}));
+
+TEST_F(RuntimeInstallerTest, UnsignedInstallerIsRefusedBeforeItsProductNameCounts)
+{
+    system.signature = {SignatureReading::Kind::notVerified, 0x800B0100u, "", false};
+    EXPECT_FALSE(installer.runInstaller("/install", "vc_redist_install.log").ran);
+    EXPECT_EQ(system.logMessages(), Lines{redist + " has no valid signature (0x800B0100)"});
+}
+
 TEST_F(RuntimeInstallerTest, ProcessThatCannotBeCreatedIsReported)
 {
     system.processCreateError = 193;

@@ -75,6 +75,25 @@ QString systemFolder()
     return QString::fromWCharArray(folder, static_cast<int>(length));
 }
 
+// The channel's entry for the program with `pid`, once its window is listed;
+// empty when it does not show up.
+QVariantMap waitUntilListed(WindowsRunningApplicationsChannel &channel, DWORD pid)
+{
+    QVariantMap entry;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            for (const QVariant &listed : await(channel.listRunningApplications())) {
+                if (listed.toMap().value(QStringLiteral("pid")).toUInt() == pid) {
+                    entry = listed.toMap();
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000);
+    return listed ? entry : QVariantMap();
+}
+
 } // namespace
 
 class TestWindowsHost : public QObject {
@@ -123,18 +142,8 @@ private slots:
         QVERIFY(notepad.started());
         WindowsRunningApplicationsChannel channel;
 
-        QVariantMap entry;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                for (const QVariant &listed : await(channel.listRunningApplications())) {
-                    if (listed.toMap().value(QStringLiteral("pid")).toUInt() == notepad.pid()) {
-                        entry = listed.toMap();
-                        return true;
-                    }
-                }
-                return false;
-            },
-            20000));
+        const QVariantMap entry = waitUntilListed(channel, notepad.pid());
+        QVERIFY(!entry.isEmpty());
         QVERIFY(!entry.value(QStringLiteral("name")).toString().isEmpty());
         const QString iconId = entry.value(QStringLiteral("iconId")).toString();
         QVERIFY2(iconId.endsWith(QStringLiteral("\\notepad.exe"), Qt::CaseInsensitive), qPrintable(iconId));
@@ -144,6 +153,24 @@ private slots:
 
         await(channel.quitApplication(static_cast<int>(notepad.pid())));
         QVERIFY(QTest::qWaitFor([&] { return notepad.hasEnded(); }, 20000));
+    }
+
+    void quittingNeedsTheProgramOfTheLastList()
+    {
+        StartedProgram notepad((systemFolder() + QStringLiteral("\\notepad.exe")).toStdWString());
+        QVERIFY(notepad.started());
+        WindowsRunningApplicationsChannel channel;
+        const int pid = static_cast<int>(notepad.pid());
+
+        // Not listed yet: the pid names nothing the kiosk has shown.
+        QVERIFY_THROWS_EXCEPTION(PlatformException, await(channel.quitApplication(pid)));
+        QVERIFY(!notepad.hasEnded());
+
+        // Listed, then ended: the pid no longer names the listed program.
+        QVERIFY(!waitUntilListed(channel, notepad.pid()).isEmpty());
+        QVERIFY(TerminateProcess(notepad.process(), 0));
+        QCOMPARE(WaitForSingleObject(notepad.process(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+        QVERIFY_THROWS_EXCEPTION(PlatformException, await(channel.quitApplication(pid)));
     }
 
     void quittingAProgramWithoutWindowsFails()

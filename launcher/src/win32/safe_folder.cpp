@@ -1,5 +1,6 @@
 #include "safe_folder.h"
 
+#include "folder_access_list.h"
 #include "unique_handle.h"
 
 #include <aclapi.h>
@@ -24,15 +25,8 @@ void createWithFolderSecurity(const std::wstring &path)
     CreateDirectoryW(path.c_str(), &attributes); // an existing folder keeps its own descriptor
 }
 
-bool ownedBySystemOrAdministrators(const std::wstring &path)
+bool ownedBySystemOrAdministrators(PSID owner)
 {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
-                              nullptr, &descriptor) != ERROR_SUCCESS) {
-        return false;
-    }
-    UniqueLocalMemory owned(descriptor);
     if (owner == nullptr) {
         return false;
     }
@@ -42,6 +36,73 @@ bool ownedBySystemOrAdministrators(const std::wstring &path)
     // Wine reports the Unix user's SID as every file's owner, so the owner
     // says nothing there; Windows always gets the full check.
     return runningUnderWine();
+}
+
+AccessTrustee trusteeOf(PSID sid)
+{
+    if (IsWellKnownSid(sid, WinBuiltinUsersSid)) {
+        return AccessTrustee::users;
+    }
+    if (IsWellKnownSid(sid, WinAuthenticatedUserSid)) {
+        return AccessTrustee::authenticatedUsers;
+    }
+    if (IsWellKnownSid(sid, WinWorldSid)) {
+        return AccessTrustee::everyone;
+    }
+    if (IsWellKnownSid(sid, WinInteractiveSid)) {
+        return AccessTrustee::interactive;
+    }
+    return AccessTrustee::other;
+}
+
+AccessEntry accessEntryOf(const ACE_HEADER *header)
+{
+    // Every kind of entry keeps its mask right after the header; only the
+    // plain and the conditional kinds keep the account right after the mask.
+    const auto *entry = reinterpret_cast<const ACCESS_ALLOWED_ACE *>(header);
+    switch (header->AceType) {
+    case ACCESS_ALLOWED_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+        return {true, trusteeOf(const_cast<DWORD *>(&entry->SidStart)), entry->Mask};
+    case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
+    case ACCESS_ALLOWED_COMPOUND_ACE_TYPE:
+        return {true, AccessTrustee::undecoded, entry->Mask};
+    default:
+        return {false, AccessTrustee::other, entry->Mask};
+    }
+}
+
+FolderAccessList accessListOf(const ACL *list)
+{
+    FolderAccessList read;
+    if (list == nullptr) {
+        read.present = false;
+        return read;
+    }
+    for (DWORD index = 0; index < list->AceCount; ++index) {
+        void *header = nullptr;
+        if (!GetAce(const_cast<ACL *>(list), index, &header)) {
+            // An entry that cannot be read might grant anything.
+            read.entries.push_back({true, AccessTrustee::undecoded, GENERIC_ALL});
+            continue;
+        }
+        read.entries.push_back(accessEntryOf(static_cast<const ACE_HEADER *>(header)));
+    }
+    return read;
+}
+
+bool hasSafeOwnerAndAccessList(const std::wstring &path)
+{
+    PSID owner = nullptr;
+    PACL accessList = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &accessList, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    UniqueLocalMemory owned(descriptor);
+    return ownedBySystemOrAdministrators(owner) && !grantsUsersMoreThanRead(accessListOf(accessList));
 }
 
 } // namespace
@@ -62,7 +123,7 @@ bool ensureSafeFolder(const std::wstring &path)
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return false;
     }
-    return ownedBySystemOrAdministrators(path);
+    return hasSafeOwnerAndAccessList(path);
 }
 
 std::wstring safeLogFolder(const std::wstring &folderName)

@@ -7,7 +7,8 @@ namespace zp::launcher::win32 {
 // Creates the folder with an access list for the local system, the
 // administrators (full) and the users (read), and tells whether it is safe:
 // a real folder, no reparse point, owned by the local system or the
-// administrators. An existing folder keeps its own access list.
+// administrators, and an access list that gives the users' groups nothing
+// beyond reading. An existing folder keeps its own access list.
 bool ensureSafeFolder(const std::wstring &path);
 
 // "%ProgramData%\Zephrin\<folderName>" when both folders are safe, else empty.

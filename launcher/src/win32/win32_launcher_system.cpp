@@ -7,6 +7,8 @@
 #include <winver.h>
 #include <wtsapi32.h>
 
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 namespace zp::launcher::win32 {
@@ -15,6 +17,28 @@ namespace {
 
 constexpr DWORD pathBufferSize = 260;
 constexpr const wchar_t *windowsInstallerMutex = L"Global\\_MSIExecute";
+
+// One language and code page of a version resource's string tables.
+struct VersionTranslation {
+    WORD language;
+    WORD codePage;
+};
+
+// The whole version resource of a file, empty when it has none.
+std::vector<unsigned char> versionResource(const std::string &path)
+{
+    const std::wstring widePath = toWide(path);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &ignored);
+    if (size == 0) {
+        return {};
+    }
+    std::vector<unsigned char> data(size);
+    if (!GetFileVersionInfoW(widePath.c_str(), 0, size, data.data())) {
+        return {};
+    }
+    return data;
+}
 
 class Win32InstallerFile : public InstallerFile {
 public:
@@ -190,24 +214,37 @@ std::string Win32LauncherSystem::ownFolder()
 
 RuntimeVersion Win32LauncherSystem::fileVersion(const std::string &path)
 {
-    const std::wstring widePath = toWide(path);
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &ignored);
-    if (size == 0) {
-        return RuntimeVersion::missing();
-    }
-    std::vector<unsigned char> data(size);
-    if (!GetFileVersionInfoW(widePath.c_str(), 0, size, data.data())) {
-        return RuntimeVersion::missing();
-    }
+    const std::vector<unsigned char> data = versionResource(path);
     VS_FIXEDFILEINFO *info = nullptr;
     UINT infoSize = 0;
-    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void **>(&info), &infoSize) || info == nullptr ||
-        infoSize < sizeof(VS_FIXEDFILEINFO)) {
+    if (data.empty() || !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void **>(&info), &infoSize) ||
+        info == nullptr || infoSize < sizeof(VS_FIXEDFILEINFO)) {
         return RuntimeVersion::missing();
     }
     return RuntimeVersion::of(HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
                               HIWORD(info->dwFileVersionLS));
+}
+
+std::string Win32LauncherSystem::fileProductName(const std::string &path)
+{
+    const std::vector<unsigned char> data = versionResource(path);
+    VersionTranslation *translations = nullptr;
+    UINT translationsSize = 0;
+    if (data.empty() ||
+        !VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translations),
+                        &translationsSize) ||
+        translations == nullptr || translationsSize < sizeof(VersionTranslation)) {
+        return {};
+    }
+    wchar_t key[64];
+    std::swprintf(key, std::size(key), L"\\StringFileInfo\\%04x%04x\\ProductName", translations->language,
+                  translations->codePage);
+    wchar_t *name = nullptr;
+    UINT nameLength = 0;
+    if (!VerQueryValueW(data.data(), key, reinterpret_cast<void **>(&name), &nameLength) || name == nullptr) {
+        return {};
+    }
+    return toUtf8(std::wstring_view(name, wcsnlen(name, nameLength)));
 }
 
 bool Win32LauncherSystem::windowsInstallerBusy()

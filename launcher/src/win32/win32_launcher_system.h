@@ -31,6 +31,7 @@ public:
     std::string systemDirectory() override;
     std::string ownFolder() override;
     RuntimeVersion fileVersion(const std::string &path) override;
+    std::string fileProductName(const std::string &path) override;
     bool windowsInstallerBusy() override;
     InstallerFileOpening openInstallerFile(const std::string &path) override;
     SignatureReading readSignature(const std::string &path, InstallerFile &file) override;

@@ -2,7 +2,8 @@
 # The runtime probe against libraries with version resources, the signature
 # check of the bundled redistributable (unsigned, and self-signed under the
 # name "Microsoft Corporation"), and, in the build with the test signature
-# reader, the installer's command line, exit codes and the restart proposal.
+# reader, the product-name check, the installer's command line, exit codes and
+# the restart proposal.
 source "$(dirname "$0")/launcher_test_lib.sh"
 
 backup_runtime
@@ -55,6 +56,18 @@ expect_messages "self-signed redistributable: lines" "$work/run.stdout" \
 [ -e "$app/redist/runs.txt" ] && fail "the self-signed installer ran" || pass "the self-signed installer did not run"
 
 # From here on the build whose signature reader accepts every installer.
+# Another Microsoft program in the redistributable's place does not run.
+cp "$test_dir/fake_other_program.exe" "$app/redist/vc_redist.x64.exe"
+code=$(launch zpservicelauncher_testverifier.exe --start LtInstMain --minimum 14.40.0)
+expect_equal "other Microsoft program: exit code" 0 "$code"
+expect_messages "other Microsoft program: lines" "$work/run.stdout" \
+  "$(started 14.40.0)" \
+  "Service LtInstMain is running" \
+  "Updating the VC++ runtime from 14.40.33810 to 14.50.35719" \
+  "$redist is signed by Microsoft but is not the VC++ redistributable (product name \"Microsoft Windows Operating System\")" \
+  "Launcher finished"
+[ -e "$app/redist/runs.txt" ] && fail "the other program ran" || pass "the other program did not run"
+
 cp "$test_dir/fake_redist.exe" "$app/redist/vc_redist.x64.exe"
 install_line="\"$redist\" /install /quiet /norestart /log \"$logs\\LtInst_vc_redist_install.log\""
 repair_line="\"$redist\" /repair /quiet /norestart /log \"$logs\\LtInst_vc_redist_repair.log\""

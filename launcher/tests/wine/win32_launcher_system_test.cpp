@@ -8,6 +8,7 @@
 
 #include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
 
 #include <string>
 
@@ -48,6 +49,17 @@ TEST_F(Win32LauncherSystemTest, FilesWithoutVersionResourceOrMissingGiveMissing)
 {
     EXPECT_FALSE(system.fileVersion(besideThisProgram("msi_holder.exe")).present);
     EXPECT_FALSE(system.fileVersion(besideThisProgram("no_such_file.dll")).present);
+}
+
+TEST_F(Win32LauncherSystemTest, ProductNameComesFromTheVersionResource)
+{
+    EXPECT_EQ(system.fileProductName(besideThisProgram("fake_redist.exe")),
+              "Microsoft Visual C++ 2015-2022 Redistributable (x64) - 14.50.35719");
+    EXPECT_EQ(system.fileProductName(besideThisProgram("fake_other_program.exe")),
+              "Microsoft Windows Operating System");
+    EXPECT_EQ(system.fileProductName(besideThisProgram("runtime_14_44_35211.dll")), ""); // no product name
+    EXPECT_EQ(system.fileProductName(besideThisProgram("msi_holder.exe")), "");          // no version resource
+    EXPECT_EQ(system.fileProductName(besideThisProgram("no_such_file.exe")), "");
 }
 
 TEST_F(Win32LauncherSystemTest, FoldersOfTheSystemAndTheProgram)
@@ -152,6 +164,68 @@ TEST_F(Win32LauncherSystemTest, FolderOwnedByTheUserIsRefused)
     EXPECT_EQ(system.logFolder("LauncherOwnerTest"), "");
     RemoveDirectoryW(folder.c_str());
 }
+
+// Whether the folder's access list lets the group in `trustee` (an SDDL
+// account abbreviation) write, as the system reads it back.
+bool accessListLetsWrite(const std::wstring &folder, const std::wstring &trustee)
+{
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    UniqueLocalMemory owned(descriptor);
+    PSID wanted = nullptr;
+    if (list == nullptr || !ConvertStringSidToSidW(trustee.c_str(), &wanted)) {
+        return list == nullptr;
+    }
+    UniqueLocalMemory ownedSid(wanted);
+    for (DWORD index = 0; index < list->AceCount; ++index) {
+        ACCESS_ALLOWED_ACE *entry = nullptr;
+        if (GetAce(list, index, reinterpret_cast<void **>(&entry)) && entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            EqualSid(&entry->SidStart, wanted) && (entry->Mask & FILE_WRITE_DATA) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class WritableLogFolder : public Win32LauncherSystemTest, public ::testing::WithParamInterface<const wchar_t *> {};
+
+TEST_P(WritableLogFolder, IsRefused)
+{
+    const std::wstring trustee = GetParam();
+    const std::string name = "LauncherAclTest" + toUtf8(trustee);
+    const std::wstring folder = L"C:\\ProgramData\\Zephrin\\" + toWide(name);
+    ASSERT_EQ(system.logFolder(name), toUtf8(folder)); // created with the launcher's own list
+    const std::wstring writable =
+        L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;" + trustee + L")"; // modify
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(writable.c_str(), SDDL_REVISION_1, &descriptor,
+                                                                     nullptr));
+    UniqueLocalMemory owned(descriptor);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL list = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted));
+    ASSERT_EQ(SetNamedSecurityInfoW(const_cast<wchar_t *>(folder.c_str()), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    list, nullptr),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    const bool stored = accessListLetsWrite(folder, trustee);
+    if (stored) {
+        EXPECT_FALSE(ensureSafeFolder(folder));
+        EXPECT_EQ(system.logFolder(name), "");
+    }
+    RemoveDirectoryW(folder.c_str());
+    if (!stored) {
+        GTEST_SKIP() << "the access list read back has no write entry for " << toUtf8(trustee)
+                     << " (Wine keeps only what Unix permission bits can say)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32LauncherSystem, WritableLogFolder, ::testing::Values(L"WD", L"BU", L"AU", L"IU"));
 
 TEST_F(Win32LauncherSystemTest, LogFileIsAppendedAndReplaced)
 {

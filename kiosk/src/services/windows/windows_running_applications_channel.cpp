@@ -38,7 +38,9 @@ QCoro::Task<QVariantList> WindowsRunningApplicationsChannel::listRunningApplicat
         throw PlatformException(QStringLiteral("Cannot list the running programs: ") + errorText(error));
     }
     QVariantList entries;
+    m_listedStartTimes.clear();
     for (const RunningProgram &program : programs) {
+        m_listedStartTimes.insert(static_cast<int>(program.pid), program.startTime);
         QVariantMap entry{{QStringLiteral("pid"), static_cast<int>(program.pid)},
                           {QStringLiteral("name"), QString::fromStdWString(program.name)}};
         if (!program.executablePath.empty()) {
@@ -67,7 +69,15 @@ QCoro::Task<QByteArray> WindowsRunningApplicationsChannel::getApplicationIcon(QS
 
 QCoro::Task<> WindowsRunningApplicationsChannel::quitApplication(int pid)
 {
-    if (askProgramToClose(static_cast<DWORD>(pid)) == 0) {
+    const auto listed = m_listedStartTimes.constFind(pid);
+    if (listed == m_listedStartTimes.constEnd()) {
+        throw PlatformException(QStringLiteral("Process %1 is not among the listed programs").arg(pid));
+    }
+    const ProgramCloseRequest request = askProgramToClose(static_cast<DWORD>(pid), *listed);
+    if (!request.stillRunning) {
+        throw PlatformException(QStringLiteral("Process %1 is no longer the program that was listed").arg(pid));
+    }
+    if (request.askedWindows == 0) {
         throw PlatformException(QStringLiteral("No window of process %1 to close").arg(pid));
     }
     co_return;

@@ -7,7 +7,8 @@
 // The user's running GUI programs on Windows: the processes with windows the
 // taskbar would show, except the kiosk itself. "iconId" is the program's
 // executable path, whose icon is answered as PNG bytes; quitting asks each
-// window of the program to close, as its close button would.
+// window of a listed program to close, as its close button would, as long as
+// its process is the one listed (a pid can be given to a later program).
 class WindowsRunningApplicationsChannel : public RunningApplicationsChannel {
 public:
     QCoro::Task<QVariantList> listRunningApplications() override;
@@ -16,4 +17,6 @@ public:
 
 private:
     QHash<QString, QByteArray> m_icons;
+    // The start time of each program in the last list, by pid.
+    QHash<int, quint64> m_listedStartTimes;
 };
