@@ -441,10 +441,10 @@ void TestFilesetListModel::svgIconDoesNotOpenTheFileItLinks()
     image->setProperty("source", QUrl(source));
     enum Status { Null, Ready, Loading, Error };
     QTRY_VERIFY(image->property("status").toInt() != Loading);
-    QCOMPARE(image->property("status").toInt(), int(Error));
 #ifdef Q_OS_LINUX
     QVERIFY2(!watch.wasTouched(), "the linked file was opened");
 #endif
+    QCOMPARE(image->property("status").toInt(), int(Error));
 }
 
 void TestFilesetListModel::providerLogsEachIconOnce()
