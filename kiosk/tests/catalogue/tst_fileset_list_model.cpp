@@ -3,6 +3,7 @@
 #include "api/desktop/icon_data_cache.h"
 #include "catalogue_fixtures.h"
 #include "frame/log_capture.h"
+#include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "utils/html_text.h"
 #include "widgets/raster_image_format.h"
@@ -50,6 +51,7 @@ private slots:
     void iconsThatAreNotShown();
     void svgIconDoesNotOpenTheFileItLinks();
     void providerLogsEachIconOnce();
+    void categoryIconSources();
 };
 
 namespace {
@@ -468,6 +470,42 @@ void TestFilesetListModel::providerLogsEachIconOnce()
     QCOMPARE(shown.size(), QSize(32, 32));
     QCOMPARE(size, QSize(32, 32));
     QCOMPARE(log.records().size(), 3);
+}
+
+// A category's icon text reaches QML only as a web address or through the
+// received-icon provider; anything else shows the fallback icon and is
+// logged once however often the row is drawn.
+void TestFilesetListModel::categoryIconSources()
+{
+    LogCapture log;
+    SearchAndFilter filters;
+    CategoryListModel model(filters);
+    const QList<QString> texts{QStringLiteral("https://cdn.test/c.png"), QStringLiteral("iVBORw0KGgo="),
+                               QStringLiteral("file:///etc/passwd"), QStringLiteral("\\\\host\\share\\c.png"),
+                               QStringLiteral("assets/icons/folder.svg")};
+    FilesetCategories categories;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        FilesetCategoryModel category;
+        category.id = 10 + i;
+        category.name = QStringLiteral("Category %1").arg(i);
+        category.iconData = texts.at(i);
+        categories.rootCategories.put(category);
+    }
+    model.setCategories(categories);
+    QHash<QString, QString> sources;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            sources.insert(model.data(model.index(row), CategoryListModel::IconDataRole).toString(),
+                           model.data(model.index(row), CategoryListModel::IconSourceRole).toString());
+        }
+    }
+    QCOMPARE(sources.value(texts.at(0)), texts.at(0));
+    QCOMPARE(sources.value(texts.at(1)), QStringLiteral("image://received-icon/iVBORw0KGgo="));
+    QCOMPARE(sources.value(texts.at(2)), QString());
+    QCOMPARE(sources.value(texts.at(3)), QString());
+    QCOMPARE(sources.value(texts.at(4)), QString()); // drawn from the built-in icons
+    QCOMPARE(sources.value(QStringLiteral("assets/icons/grid.svg")), QString());
+    QCOMPARE(countOf(log, QStringLiteral("Icon not shown: its address is not an http or https URL, nor Base64 data")), 2);
 }
 
 QTEST_MAIN(TestFilesetListModel)
