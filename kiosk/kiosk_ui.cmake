@@ -76,6 +76,9 @@ target_sources(kiosk_ui PRIVATE
   src/widgets/icon_image_provider.cpp
   src/widgets/logo_image_provider.cpp
   src/widgets/logo_source.cpp
+  src/widgets/raster_image_format.cpp
+  src/widgets/received_icon.cpp
+  src/widgets/received_icon_provider.cpp
 )
 
 set(kiosk_qml_files

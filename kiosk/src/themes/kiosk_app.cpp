@@ -1,5 +1,6 @@
 #include "themes/kiosk_app.h"
 
+#include "api/desktop/icon_address.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
@@ -10,6 +11,7 @@
 #include "utils/navigation.h"
 #include "widgets/icon_image_provider.h"
 #include "widgets/logo_image_provider.h"
+#include "widgets/received_icon_provider.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -116,6 +118,7 @@ bool KioskApp::load(const WindowOptions &windowOptions)
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     m_engine->addImageProvider(QStringLiteral("logo"), new LogoImageProvider(&m_state->uiSettings()));
+    m_engine->addImageProvider(receivedIconProviderId, new ReceivedIconProvider);
 
     m_engine->setInitialProperties({
         {QStringLiteral("appState"), QVariant::fromValue(m_state.get())},

@@ -1,5 +1,6 @@
 #include "utils/fileset_status_reporter.h"
 
+#include "api/desktop/icon_address.h"
 #include "api/desktop/server_api.h"
 #include "api/desktop/server_api_exception.h"
 #include "utils/dialog_handle.h"
@@ -10,7 +11,6 @@
 #include "utils/problem_messages.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace {
 
@@ -44,11 +44,10 @@ QString filesetIconSource(const FilesetModelBase &fileset)
         return {};
     }
     if (fileset.iconIsImageData) {
-        return QStringLiteral("data:image/png;base64,") + QLatin1String(fileset.iconText->bytes());
+        return receivedIconUrl(fileset.iconText->bytes());
     }
-    static const QRegularExpression web(QStringLiteral("^https?://"));
     const QString text = QString::fromUtf8(fileset.iconText->bytes());
-    return web.match(text).hasMatch() ? text : QString();
+    return isWebIconAddress(text) ? text : QString();
 }
 
 FilesetStatusReporter::FilesetStatusReporter(ServerApi &api, Navigator &navigator, SnackBarQueue &snackBars,

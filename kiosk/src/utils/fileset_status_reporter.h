@@ -43,4 +43,6 @@ private:
 
 // The properties of the installation dialogs' views for a fileset.
 QVariantMap installationDialogProperties(const FilesetModelBase &fileset, const std::function<QString(const char *)> &translate);
+// Where a fileset's icon is shown from: the received-icon image provider for
+// its bytes, its web address, or empty (the placeholder).
 QString filesetIconSource(const FilesetModelBase &fileset);

@@ -1,8 +1,9 @@
 import QtQuick
 import Kiosk
 
-// A square image: the given source (bytes as a data URL, or a web address
-// faded in over the placeholder), else the placeholder.
+// A square image: the given source (a received icon's bytes through the
+// "received-icon" image provider, or a web address) faded in over the
+// placeholder, else the placeholder.
 Item {
     id: root
 
@@ -13,7 +14,7 @@ Item {
     width: size
     height: size
 
-    readonly property bool usable: /^data:/.test(source) || /^https?:\/\//.test(source)
+    readonly property bool usable: /^image:\/\/received-icon\//.test(source) || /^https?:\/\//i.test(source)
 
     Image {
         anchors.fill: parent
@@ -25,6 +26,7 @@ Item {
     }
     Image {
         id: picture
+        objectName: "networkImage"
         anchors.fill: parent
         source: root.usable ? root.source : ""
         sourceSize: Qt.size(root.size * 2, root.size * 2)

@@ -1,10 +1,34 @@
+#include "api/desktop/convert_types.h"
+#include "api/desktop/icon_address.h"
+#include "api/desktop/icon_data_cache.h"
 #include "catalogue_fixtures.h"
+#include "frame/log_capture.h"
+#include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "utils/html_text.h"
+#include "widgets/raster_image_format.h"
+#include "widgets/received_icon.h"
+#include "widgets/received_icon_provider.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 // The grid's model is updated in place, keyed by revision id.
 class TestFilesetListModel : public QObject {
@@ -18,6 +42,16 @@ private slots:
     void roles();
     void plainDescription_data();
     void plainDescription();
+    void iconSourceRole_data();
+    void iconSourceRole();
+    void rasterIconsAreDecoded_data();
+    void rasterIconsAreDecoded();
+    void largeIconIsScaledToTheShownSize();
+    void iconsThatAreNotShown_data();
+    void iconsThatAreNotShown();
+    void svgIconDoesNotOpenTheFileItLinks();
+    void providerLogsEachIconOnce();
+    void categoryIconSources();
 };
 
 namespace {
@@ -174,6 +208,304 @@ void TestFilesetListModel::plainDescription()
     QFETCH(QString, html);
     QFETCH(QString, text);
     QCOMPARE(convertHtmlToPlainString(html), text);
+}
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(20, 120, 200));
+    return image;
+}
+
+// The smallest GIF (Qt writes none): one transparent pixel.
+QByteArray onePixelGif()
+{
+    return QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+}
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A real one-pixel PNG whose header announces another size, with a correct
+// checksum, so that readers believe it.
+QByteArray pngAnnouncing(quint32 width, quint32 height)
+{
+    QByteArray png = encoded(picture(1, 1), "png");
+    // Signature (8), IHDR length (4) and type (4), then width and height.
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32(QByteArrayView(png).sliced(12, 4 + 13)), png.data() + 29);
+    return png;
+}
+
+QByteArray svgLinking(const QString &path)
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"54\" height=\"54\"><image x=\"0\" y=\"0\" width=\"54\" height=\"54\" "
+                          "xlink:href=\"%1\" href=\"%1\"/></svg>")
+        .arg(path)
+        .toUtf8();
+}
+
+// The icon source the cards get for a received icon text, by the converter
+// and the grid's model as the home screen uses them.
+QString cardIconSource(const QByteArray &iconText)
+{
+    const KioskFileset record = KioskFileset::fromJson(QJsonObject{
+        {QStringLiteral("filesetRevisionId"), 7},
+        {QStringLiteral("kioskInfo"),
+         QJsonObject{{QStringLiteral("title"), QStringLiteral("Quill")}, {QStringLiteral("iconData"), QString::fromUtf8(iconText)}}}});
+    IconDataCache icons;
+    FilesetListModel model;
+    model.setFilesets({convert_types::kioskFilesetAndStatusToFilesetModel(
+        record, std::make_shared<FilesetInstallationStatusModel>(), {}, {}, icons)});
+    return model.data(model.index(0), FilesetListModel::IconSourceRole).toString();
+}
+
+qsizetype countOf(const LogCapture &log, const QString &message)
+{
+    return std::count_if(log.records().begin(), log.records().end(),
+                         [&](const LogRecord &record) { return record.message == message; });
+}
+
+#ifdef Q_OS_LINUX
+// Tells whether a file was opened or read since the last look.
+class FileAccessWatch {
+public:
+    explicit FileAccessWatch(const QString &path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0) {
+            m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
+        }
+    }
+    ~FileAccessWatch()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    FileAccessWatch(const FileAccessWatch &) = delete;
+    FileAccessWatch &operator=(const FileAccessWatch &) = delete;
+
+    bool isWatching() const { return m_fd >= 0 && m_watch >= 0; }
+    bool wasTouched()
+    {
+        alignas(inotify_event) char events[4096];
+        bool touched = false;
+        while (read(m_fd, events, sizeof events) > 0) {
+            touched = true;
+        }
+        return touched;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+};
+#endif
+
+} // namespace
+
+void TestFilesetListModel::iconSourceRole_data()
+{
+    QTest::addColumn<QByteArray>("iconText");
+    QTest::addColumn<QString>("source");
+    const QByteArray png = encoded(picture(4, 4), "png").toBase64();
+    QTest::newRow("Base64 bytes") << png << QStringLiteral("image://received-icon/") + QString::fromLatin1(png);
+    QTest::newRow("Base64 of a network path") << QByteArray("//host/share") << "image://received-icon///host/share";
+    QTest::newRow("web address") << QByteArray("https://cdn.test/a.png") << "https://cdn.test/a.png";
+    QTest::newRow("web address without a host") << QByteArray("http:///etc/passwd") << "";
+}
+
+// No received text reaches QML as an address Qt would read by itself: bytes
+// go to the received-icon provider, addresses only to the web.
+void TestFilesetListModel::iconSourceRole()
+{
+    QFETCH(QByteArray, iconText);
+    QFETCH(QString, source);
+    QCOMPARE(cardIconSource(iconText), source);
+}
+
+void TestFilesetListModel::rasterIconsAreDecoded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG") << encoded(picture(16, 12), "png") << QByteArray("png") << QSize(16, 12);
+    QTest::newRow("JPEG") << encoded(picture(16, 12), "jpeg") << QByteArray("jpeg") << QSize(16, 12);
+    QTest::newRow("GIF") << onePixelGif() << QByteArray("gif") << QSize(1, 1);
+    QTest::newRow("BMP") << encoded(picture(16, 12), "bmp") << QByteArray("bmp") << QSize(16, 12);
+    QTest::newRow("ICO") << encoded(picture(16, 16), "ico") << QByteArray("ico") << QSize(16, 16);
+}
+
+void TestFilesetListModel::rasterIconsAreDecoded()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QVERIFY(!bytes.isEmpty());
+    QCOMPARE(rasterImageFormat(bytes), format);
+    const ReceivedIcon icon = ReceivedIcon::decode(bytes, QSize(108, 108));
+    QCOMPARE(icon.problem, QString());
+    QCOMPARE(icon.image.size(), size);
+}
+
+void TestFilesetListModel::largeIconIsScaledToTheShownSize()
+{
+    const ReceivedIcon icon = ReceivedIcon::decode(encoded(picture(400, 200), "png"), QSize(108, 108));
+    QCOMPARE(icon.image.size(), QSize(108, 54));
+    QCOMPARE(ReceivedIcon::decode(encoded(picture(400, 200), "png"), QSize()).image.size(), QSize(400, 200));
+}
+
+void TestFilesetListModel::iconsThatAreNotShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+    const QString notRaster = QStringLiteral("its data is not a PNG, JPEG, GIF, BMP or ICO picture");
+    const QString broken = QStringLiteral("its picture cannot be decoded");
+    QTest::newRow("SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>")
+                         << notRaster;
+    QTest::newRow("SVG after an XML declaration")
+        << QByteArray("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>")
+        << notRaster;
+    QTest::newRow("PNG header announcing 60000 x 60000")
+        << pngAnnouncing(60000, 60000) << QStringLiteral("its picture of 60000 x 60000 pixels is larger than 262144 pixels");
+    QTest::newRow("PNG header announcing 513 x 512")
+        << pngAnnouncing(513, 512) << QStringLiteral("its picture of 513 x 512 pixels is larger than 262144 pixels");
+    QTest::newRow("PNG cut short") << encoded(picture(16, 16), "png").left(40) << broken;
+    QTest::newRow("PNG signature alone") << encoded(picture(16, 16), "png").left(8) << broken;
+    QTest::newRow("garbage") << QByteArray("not a picture at all") << notRaster;
+    QTest::newRow("empty") << QByteArray() << notRaster;
+}
+
+void TestFilesetListModel::iconsThatAreNotShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    const ReceivedIcon icon = ReceivedIcon::decode(bytes, QSize(108, 108));
+    QVERIFY(icon.image.isNull());
+    QCOMPARE(icon.problem, problem);
+}
+
+// An SVG icon linking a local file, sent as a card's Base64 icon and shown
+// the way the cards show it, must not make anything open the file (on
+// Windows the same link to a share is a network login).
+void TestFilesetListModel::svgIconDoesNotOpenTheFileItLinks()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString linked = folder.filePath(QStringLiteral("linked.png"));
+    QVERIFY(picture(8, 8).save(linked, "png"));
+    const QByteArray svg = svgLinking(linked);
+#ifdef Q_OS_LINUX
+    FileAccessWatch watch(linked);
+    QVERIFY(watch.isWatching());
+    {
+        QFile file(linked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        file.readAll();
+    }
+    QVERIFY(watch.wasTouched()); // the watch sees an open and a read
+    QVERIFY(!watch.wasTouched());
+#endif
+
+    QVERIFY(ReceivedIcon::decode(svg, QSize(108, 108)).image.isNull());
+
+    QQmlEngine engine;
+    engine.addImageProvider(receivedIconProviderId, new ReceivedIconProvider);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nImage { asynchronous: true; sourceSize: Qt.size(108, 108) }", QUrl());
+    std::unique_ptr<QObject> image(component.create());
+    QVERIFY2(image, qPrintable(component.errorString()));
+    const QString source = cardIconSource(svg.toBase64());
+    QVERIFY(!source.isEmpty());
+    image->setProperty("source", QUrl(source));
+    enum Status { Null, Ready, Loading, Error };
+    QTRY_VERIFY(image->property("status").toInt() != Loading);
+#ifdef Q_OS_LINUX
+    QVERIFY2(!watch.wasTouched(), "the linked file was opened");
+#endif
+    QCOMPARE(image->property("status").toInt(), int(Error));
+}
+
+void TestFilesetListModel::providerLogsEachIconOnce()
+{
+    LogCapture log;
+    ReceivedIconProvider provider;
+    QSize size(-1, -1);
+    const QString garbage = QString::fromLatin1(QByteArray("not a picture").toBase64());
+    QVERIFY(provider.requestImage(garbage, &size, QSize(54, 54)).isNull());
+    QCOMPARE(size, QSize(0, 0));
+    QVERIFY(provider.requestImage(garbage, &size, QSize(108, 108)).isNull());
+    QVERIFY(provider.requestImage(QStringLiteral("%%%"), &size, QSize()).isNull());
+    const QString other = QString::fromLatin1(QByteArray("another non-picture").toBase64());
+    QVERIFY(provider.requestImage(other, &size, QSize()).isNull());
+    QCOMPARE(countOf(log, QStringLiteral("Icon not shown: its data is not a PNG, JPEG, GIF, BMP or ICO picture")), 2);
+    QCOMPARE(countOf(log, QStringLiteral("Icon not shown: its data is not Base64")), 1);
+    QVERIFY(log.contains(LogLevel::Warning, QStringLiteral("Icon not shown: its data is not Base64")));
+
+    const QString png = QString::fromLatin1(encoded(picture(64, 64), "png").toBase64());
+    const QImage shown = provider.requestImage(png, &size, QSize(32, 32));
+    QCOMPARE(shown.size(), QSize(32, 32));
+    QCOMPARE(size, QSize(32, 32));
+    QCOMPARE(log.records().size(), 3);
+}
+
+// A category's icon text reaches QML only as a web address or through the
+// received-icon provider; anything else shows the fallback icon and is
+// logged once however often the row is drawn.
+void TestFilesetListModel::categoryIconSources()
+{
+    LogCapture log;
+    SearchAndFilter filters;
+    CategoryListModel model(filters);
+    const QList<QString> texts{QStringLiteral("https://cdn.test/c.png"), QStringLiteral("iVBORw0KGgo="),
+                               QStringLiteral("file:///etc/passwd"), QStringLiteral("\\\\host\\share\\c.png"),
+                               QStringLiteral("assets/icons/folder.svg")};
+    FilesetCategories categories;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        FilesetCategoryModel category;
+        category.id = 10 + i;
+        category.name = QStringLiteral("Category %1").arg(i);
+        category.iconData = texts.at(i);
+        categories.rootCategories.put(category);
+    }
+    model.setCategories(categories);
+    QHash<QString, QString> sources;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            sources.insert(model.data(model.index(row), CategoryListModel::IconDataRole).toString(),
+                           model.data(model.index(row), CategoryListModel::IconSourceRole).toString());
+        }
+    }
+    QCOMPARE(sources.value(texts.at(0)), texts.at(0));
+    QCOMPARE(sources.value(texts.at(1)), QStringLiteral("image://received-icon/iVBORw0KGgo="));
+    QCOMPARE(sources.value(texts.at(2)), QString());
+    QCOMPARE(sources.value(texts.at(3)), QString());
+    QCOMPARE(sources.value(texts.at(4)), QString()); // drawn from the built-in icons
+    QCOMPARE(sources.value(QStringLiteral("assets/icons/grid.svg")), QString());
+    QCOMPARE(countOf(log, QStringLiteral("Icon not shown: its address is not an http or https URL, nor Base64 data")), 2);
 }
 
 QTEST_MAIN(TestFilesetListModel)

@@ -1,11 +1,13 @@
 #include "api/desktop/convert_types.h"
 #include "api/desktop/fileset_model_cache.h"
+#include "api/desktop/icon_address.h"
 #include "api/desktop/json_reader.h"
 #include "api/desktop/zpcld_server_api.h"
 #include "models/information_screen_model.h"
 #include "models/notification_model.h"
 #include "models/organization_information_model.h"
 #include "models/vpp_invites_model.h"
+#include "frame/log_capture.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -104,6 +106,94 @@ private slots:
         } catch (const ServerApiInvalidDataException &) {
             QVERIFY(fails);
         }
+    }
+
+    // Only http and https addresses with a host are shown from the web; any
+    // other scheme, a network share or a path would have Qt open a file, a
+    // resource or a share itself.
+    void webIconAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("https") << "https://cdn.test/a.png" << true;
+        QTest::newRow("http") << "http://cdn.test/a.png?size=54#x" << true;
+        QTest::newRow("https in capitals") << "HTTPS://cdn.test/a.png" << true;
+        QTest::newRow("http in mixed case") << "hTtP://cdn.test:8080/a.png" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("file in capitals") << "FILE:///etc/passwd" << false;
+        QTest::newRow("file with a host") << "file://host/share/a.png" << false;
+        QTest::newRow("qrc") << "qrc:/assets/images/app_icon.jpg" << false;
+        QTest::newRow("resource path") << ":/assets/images/app_icon.jpg" << false;
+        QTest::newRow("data") << "data:image/svg+xml;base64,PHN2Zy8+" << false;
+        QTest::newRow("ftp") << "ftp://cdn.test/a.png" << false;
+        QTest::newRow("image provider") << "image://icon/grid" << false;
+        QTest::newRow("smb") << "smb://host/share/a.png" << false;
+        QTest::newRow("network path") << "//host/share/a.png" << false;
+        QTest::newRow("UNC path") << "\\\\host\\share\\a.png" << false;
+        QTest::newRow("http with backslashes") << "http:\\\\host\\share\\a.png" << false;
+        QTest::newRow("https with a backslash host") << "https://host\\share/a.png" << false;
+        QTest::newRow("http without a host") << "http:///etc/passwd" << false;
+        QTest::newRow("http without slashes") << "http:cdn.test/a.png" << false;
+        QTest::newRow("absolute path") << "/etc/passwd" << false;
+        QTest::newRow("windows path") << "C:/Users/a.png" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void webIconAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        QCOMPARE(isWebIconAddress(text), shown);
+    }
+
+    // A category's icon text becomes a source QML can only load through the
+    // checked decoder or from the web; never the text as Qt would read it.
+    void iconSourceForText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("web address") << "https://cdn.test/a.png" << "https://cdn.test/a.png";
+        QTest::newRow("Base64") << "iVBORw0KGgo=" << "image://received-icon/iVBORw0KGgo=";
+        QTest::newRow("Base64 of a network path") << "//host/share" << "image://received-icon///host/share";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("qrc") << "qrc:/assets/images/app_icon.jpg" << "";
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << "";
+        QTest::newRow("ftp") << "ftp://cdn.test/a.png" << "";
+        QTest::newRow("UNC path") << "\\\\host\\share" << "";
+        QTest::newRow("address characters") << "aGVs?bG8#=" << "";
+        QTest::newRow("not Latin-1") << "aGVsbG\u20ac=" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void iconSourceForText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, source);
+        QCOMPARE(::iconSourceForText(text), source);
+    }
+
+    // A fileset address that passes for a URL but names no web host is kept
+    // as text (the models compare it) and shown as the placeholder, with one
+    // log line for as long as the cache holds it.
+    void iconAddressWithoutAWebHostIsLoggedOnce()
+    {
+        LogCapture log;
+        IconDataCache icons;
+        icons.beginPass();
+        std::optional<Utf8Text> first = Utf8Text(QByteArray("http:///etc/passwd"));
+        std::optional<Utf8Text> second = Utf8Text(QByteArray("http:///etc/passwd"));
+        QVERIFY(!icons.checkSharingText(first));
+        QVERIFY(!icons.checkSharingText(second));
+        QVERIFY(!check(icons, "https://cdn.test/a.png"));
+        icons.endPass();
+        QCOMPARE(second->bytes(), QByteArray("http:///etc/passwd"));
+        QCOMPARE(icons.decodeCount(), 0);
+        const QString line = QStringLiteral("Icon not shown: its address is not an http or https URL");
+        QCOMPARE(std::count_if(log.records().begin(), log.records().end(),
+                               [&](const LogRecord &record) { return record.message == line; }),
+                 1);
+        QVERIFY(log.contains(LogLevel::Warning, line));
     }
 
     // Long texts that differ in one character only, between the characters

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(state.publisher(), QStringLiteral("Quillmark Software"));
         QVERIFY(state.descriptionIsHtml());
         QVERIFY(!state.descriptionIsLong());
-        QVERIFY(state.iconSource().toString().startsWith(QStringLiteral("data:image/png;base64,")));
+        QVERIFY(state.iconSource().toString().startsWith(QStringLiteral("image://received-icon/iVBORw0KGgo")));
         QVERIFY(state.showReinstall());
         QVERIFY(!state.showAppStore());
         const QVariantList items = state.informationItems();

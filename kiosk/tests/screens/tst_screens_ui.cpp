@@ -103,6 +103,21 @@ struct Kiosk : DemoDaemon, KioskUiHarness {
     }
 };
 
+// The status of an Image item (QQuickImageBase::Status).
+enum ImageStatus { ImageNull, ImageReady, ImageLoading, ImageError };
+
+int imageStatus(QQuickItem *image)
+{
+    return image ? image->property("status").toInt() : -1;
+}
+
+QQuickItem *cardIcon(QQuickItem *card)
+{
+    QList<QQuickItem *> icons;
+    test::collectItems(card, QStringLiteral("networkImage"), icons);
+    return icons.isEmpty() ? nullptr : icons.first();
+}
+
 QString cardTitle(QQuickItem *card)
 {
     QList<QQuickItem *> titles;
@@ -130,6 +145,11 @@ private slots:
         QVERIFY(kiosk.shown("statusBadge-installed"));
         QVERIFY(kiosk.shown("fullDescription"));
         QVERIFY(!kiosk.shown("readMoreButton"));
+        // The fileset's PNG icon, through the received-icon provider.
+        QQuickItem *icon = kiosk.item("filesetIcon");
+        QVERIFY(icon);
+        QVERIFY(icon->property("source").toUrl().toString().startsWith(QStringLiteral("image://received-icon/")));
+        QTRY_COMPARE(imageStatus(icon), int(ImageReady));
         kiosk.screenshot(QStringLiteral("details-installed"));
 
         kiosk.daemon.clearReceived();
@@ -148,6 +168,9 @@ private slots:
         QTRY_VERIFY((card = kiosk.firstVisibleCard()));
         const QString title = cardTitle(card);
         QVERIFY(!title.isEmpty());
+        QQuickItem *icon = cardIcon(card);
+        QVERIFY(icon);
+        QTRY_COMPARE(imageStatus(icon), int(ImageReady));
         kiosk.clickItem(card);
         QTRY_COMPARE(kiosk.navigator().depth(), 2);
         QTRY_COMPARE(kiosk.text("filesetTitle"), title);

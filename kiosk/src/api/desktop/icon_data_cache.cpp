@@ -1,6 +1,8 @@
 #include "api/desktop/icon_data_cache.h"
 
+#include "api/desktop/icon_address.h"
 #include "api/desktop/json_reader.h"
+#include "utils/logging/logging.h"
 
 #include <algorithm>
 
@@ -36,21 +38,29 @@ IconText::IconText(const Utf8Text &text)
 
 bool IconDataCache::checkSharingText(std::optional<Utf8Text> &iconText)
 {
-    if (!iconText || isImageUrl(iconText->bytes())) {
+    if (!iconText) {
+        return false;
+    }
+    const bool imageUrl = isImageUrl(iconText->bytes());
+    if (imageUrl && isWebIconAddress(QString::fromUtf8(iconText->bytes()))) {
         return false;
     }
     const IconText key(*iconText);
     auto it = m_passes.find(key);
     if (it == m_passes.end()) {
-        if (!QByteArray::fromBase64Encoding(iconText->bytes(), QByteArray::AbortOnBase64DecodingErrors)) {
-            throw ServerApiInvalidDataException(QStringLiteral("iconData is neither an image URL nor Base64 data"));
+        if (imageUrl) {
+            logger().w(QStringLiteral("Icon not shown: its address is not an http or https URL"));
+        } else {
+            if (!QByteArray::fromBase64Encoding(iconText->bytes(), QByteArray::AbortOnBase64DecodingErrors)) {
+                throw ServerApiInvalidDataException(QStringLiteral("iconData is neither an image URL nor Base64 data"));
+            }
+            ++m_decodeCount;
         }
-        ++m_decodeCount;
         it = m_passes.insert(key, m_pass);
     }
     *it = m_pass;
     *iconText = it.key().text;
-    return true;
+    return !imageUrl;
 }
 
 void IconDataCache::keep(const IconText &iconText)

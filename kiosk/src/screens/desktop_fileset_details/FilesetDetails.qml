@@ -35,6 +35,7 @@ Column {
                 anchors.fill: parent
                 anchors.margins: 8
                 fillMode: Image.PreserveAspectFit
+                sourceSize: Qt.size(256, 256)
                 source: body.pageState.iconSource
                 opacity: status === Image.Ready ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -2,17 +2,20 @@ import QtQuick
 import Kiosk
 
 // Icon (web address, built-in asset or Base64 data) and name of a category.
+// A received icon comes as iconSource, checked by the category model: its
+// web address or the "received-icon" image provider's address, else empty.
 Row {
     id: label
 
     required property KioskAppState appState
     property string name
     property string iconData
+    property string iconSource
     property color color: appState.theme.primaryText
     // Longer names are cut with an ellipsis; hovering shows them whole.
     property real maximumNameWidth: 160
 
-    readonly property bool webIcon: /^https?:\/\//.test(iconData)
+    readonly property bool webIcon: /^https?:\/\//i.test(iconSource)
     readonly property bool assetIcon: /^assets\/icons\//.test(iconData)
     readonly property string assetName: assetIcon ? iconData.replace(/^assets\/icons\//, "").replace(/\.svg$/, "") : ""
 
@@ -28,8 +31,7 @@ Row {
             sourceSize: Qt.size(24, 24)
             fillMode: Image.PreserveAspectFit
             source: label.assetIcon ? "image://icon/" + label.assetName + "?color=" + encodeURIComponent(label.color)
-                  : label.webIcon ? label.iconData
-                  : label.iconData !== "" ? "data:image/png;base64," + label.iconData : ""
+                  : label.iconSource
             visible: status === Image.Ready
         }
         ShimmerWrapper {

@@ -13,6 +13,7 @@ Rectangle {
     required property var categoryId
     required property string name
     required property string iconData
+    required property string iconSource
     required property int indent
     required property bool hasChildren
     required property bool expanded
@@ -85,6 +86,7 @@ Rectangle {
             appState: row.appState
             name: row.name
             iconData: row.iconData
+            iconSource: row.iconSource
             color: row.selected ? row.accent : row.appState.theme.onBackground
         }
     }

@@ -1,5 +1,8 @@
 #include "screens/desktop_home/catalogue/category_list_model.h"
 
+#include "api/desktop/icon_address.h"
+#include "utils/logging/logging.h"
+
 #include <utility>
 
 CategoryListModel::CategoryListModel(SearchAndFilter &filters, QObject *parent)
@@ -35,6 +38,23 @@ bool CategoryListModel::isSelected(const Row &row) const
     return selected && *selected == row.category;
 }
 
+QString CategoryListModel::iconSource(const QString &iconData) const
+{
+    if (iconData.isEmpty() || iconData.startsWith(QLatin1String("assets/icons/"))) {
+        return {};
+    }
+    const QString source = iconSourceForText(iconData);
+    if (source.isEmpty() && !m_reportedIcons.contains(iconData)) {
+        // Bounded: a stream of ever new broken icons logs again rather than grows.
+        if (m_reportedIcons.size() >= 1024) {
+            m_reportedIcons.clear();
+        }
+        m_reportedIcons.insert(iconData);
+        logger().w(QStringLiteral("Icon not shown: its address is not an http or https URL, nor Base64 data"));
+    }
+    return source;
+}
+
 QVariant CategoryListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
@@ -46,6 +66,7 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
     case NameRole: return row.category.name;
     case CategoryIdRole: return row.category.id;
     case IconDataRole: return row.category.iconData;
+    case IconSourceRole: return iconSource(row.category.iconData);
     case IndentRole: return row.indent;
     case HasChildrenRole: return !row.category.subcategories.isEmpty();
     case ExpandedRole: return m_expanded.contains(row.category.id);
@@ -59,7 +80,7 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const
     return {
         {CategoryIdRole, "categoryId"}, {NameRole, "name"},         {IconDataRole, "iconData"},
         {IndentRole, "indent"},         {HasChildrenRole, "hasChildren"}, {ExpandedRole, "expanded"},
-        {SelectedRole, "selected"},
+        {SelectedRole, "selected"},     {IconSourceRole, "iconSource"},
     };
 }
 

@@ -28,6 +28,7 @@ public:
         HasChildrenRole,
         ExpandedRole,
         SelectedRole,
+        IconSourceRole, // a received icon's checked source; empty for a built-in one
     };
 
     CategoryListModel(SearchAndFilter &filters, QObject *parent = nullptr);
@@ -59,6 +60,7 @@ private:
     void rebuild();
     void appendRows(const QList<FilesetCategoryModel> &categories, int indent);
     bool isSelected(const Row &row) const;
+    QString iconSource(const QString &iconData) const;
 
     SearchAndFilter &m_filters;
     Subscriber m_rerenderer;
@@ -67,4 +69,5 @@ private:
     QSet<qint64> m_expanded;
     QList<Row> m_rows;
     std::function<void()> m_onToggle;
+    mutable QSet<QString> m_reportedIcons; // icon texts logged as not shown
 };
