@@ -1,5 +1,6 @@
 #include "catalogue_fixtures.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
+#include "support/file_open_watch.h"
 #include "utils/html_text.h"
 
 #include <QAbstractItemModelTester>
@@ -18,9 +19,23 @@ private slots:
     void roles();
     void plainDescription_data();
     void plainDescription();
+    void hostileDescription_data();
+    void hostileDescription();
+    void descriptionNamingFilesOpensNone_data();
+    void descriptionNamingFilesOpensNone();
 };
 
 namespace {
+
+QString repeated(const QString &part, int count)
+{
+    QString text;
+    text.reserve(part.size() * count);
+    for (int n = 0; n < count; ++n) {
+        text += part;
+    }
+    return text;
+}
 
 QList<qint64> rowIds(const FilesetListModel &model)
 {
@@ -167,6 +182,12 @@ void TestFilesetListModel::plainDescription_data()
     QTest::newRow("plain") << "Just text" << "Just text";
     QTest::newRow("markup without text") << "<p><br/></p>" << "";
     QTest::newRow("entities") << "a &amp; b" << "a & b";
+    QTest::newRow("paragraphs and list items") << "<p>One</p><p>Two</p><ul><li>a</li><li>b</li></ul>" << "One Two a b";
+    QTest::newRow("line breaks and blanks") << "a<br>b\n\n  c&nbsp;d" << "a b c d";
+    QTest::newRow("table cells") << "<table><tr><td>a</td><td>b</td></tr></table>" << "a b";
+    QTest::newRow("named and numeric references") << "&eacute;t&eacute; &#8211; &#x2019;s &copy;"
+                                                  << "\u00e9t\u00e9 \u2013 \u2019s \u00a9";
+    QTest::newRow("scripts and styles") << "<style>p { color: red }</style><script>go()</script>text" << "text";
 }
 
 void TestFilesetListModel::plainDescription()
@@ -174,6 +195,71 @@ void TestFilesetListModel::plainDescription()
     QFETCH(QString, html);
     QFETCH(QString, text);
     QCOMPARE(convertHtmlToPlainString(html), text);
+}
+
+void TestFilesetListModel::hostileDescription_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file background") << "<body background=\"/etc/passwd\"><p>Tool text</p></body>" << "Tool text";
+    QTest::newRow("table background") << "<table background=\"/etc/hosts\"><tr><td>Tool text</td></tr></table>"
+                                      << "Tool text";
+    QTest::newRow("share background, slashes")
+        << "<body background=\"//host/share/x.png\">Tool text</body>" << "Tool text";
+    QTest::newRow("share background, backslashes")
+        << "<table background=\"\\\\host\\share\\x.png\"><tr><td>Tool text</td></tr></table>" << "Tool text";
+    QTest::newRow("url() in a style attribute") << "<p style=\"background-image: url(//host/share/x.png)\">Tool text</p>"
+                                                << "Tool text";
+    QTest::newRow("url() in a style element")
+        << "<style>p { background: url(\\\\host\\share\\x.png) }</style><p>Tool text</p>" << "Tool text";
+    QTest::newRow("style sheet link")
+        << "<link rel=\"stylesheet\" href=\"//host/share/x.css\"><p>Tool text</p>" << "Tool text";
+    QTest::newRow("@import") << "<style>@import url(\"file:///etc/passwd\");</style><p>Tool text</p>" << "Tool text";
+    QTest::newRow("endless file background") << "<body background=\"/dev/zero\">Tool text</body>" << "Tool text";
+    QTest::newRow("8,000 nested tables (120 KB)")
+        << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("Tool text") << "Tool text";
+    // The card keeps the first 1000 characters: far more than its two lines.
+    QTest::newRow("1 MB of text") << repeated(QStringLiteral("word "), 200000)
+                                  << repeated(QStringLiteral("word "), 200).trimmed();
+    // Only the first 256 KiB are read; what is read of a longer text ends with "...".
+    QTest::newRow("text after 1 MB of markup")
+        << repeated(QStringLiteral("<x/>"), 250000) + QStringLiteral("late text") << "...";
+}
+
+// What the card shows of a description written to harm: the text, and only
+// as much as it needs.
+void TestFilesetListModel::hostileDescription()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, text);
+    FilesetListModel model;
+    FilesetModel card = fileset(1, QStringLiteral("Tool"));
+    card.description = description;
+    model.setFilesets({card});
+    QCOMPARE(model.data(model.index(0), FilesetListModel::DescriptionRole).toString(), text);
+}
+
+void TestFilesetListModel::descriptionNamingFilesOpensNone_data()
+{
+    QTest::addColumn<QString>("description");
+    addDescriptionsNamingFiles();
+}
+
+// The card's text is read from a description that names a real file in every
+// way HTML can ask for one; nothing in the watched folder may be opened.
+void TestFilesetListModel::descriptionNamingFilesOpensNone()
+{
+    QFETCH(QString, description);
+    FileOpenWatch watch;
+    if (!watch.isWatching()) {
+        QSKIP("inotify is not available here");
+    }
+    FilesetListModel model;
+    FilesetModel card = fileset(1, QStringLiteral("Tool"));
+    card.description = watch.named(description);
+    model.setFilesets({card});
+    QCOMPARE(model.data(model.index(0), FilesetListModel::DescriptionRole).toString(), QStringLiteral("Tool text"));
+    QCOMPARE(watch.takeOpened(), QStringList());
 }
 
 QTEST_MAIN(TestFilesetListModel)
