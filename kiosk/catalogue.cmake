@@ -12,13 +12,15 @@ target_sources(kiosk_core PRIVATE
   src/utils/fileset_report.cpp
   src/utils/message_template.cpp
   src/utils/deep_link.cpp
+  src/utils/html_character_reference.cpp
+  src/utils/html_sanitizer.cpp
+  src/utils/html_text.cpp
   src/screens/desktop_home/catalogue/fileset_categories.cpp
   src/screens/desktop_home/catalogue/fileset_action_status.cpp
 )
 
 target_include_directories(kiosk_ui PRIVATE src/widgets)
 target_sources(kiosk_ui PRIVATE
-  src/utils/html_text.cpp
   src/utils/snack_bar_queue.h
   src/utils/snack_bar_queue.cpp
   src/utils/dialog_handle.h

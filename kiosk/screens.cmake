@@ -5,7 +5,6 @@
 target_sources(kiosk_core PRIVATE
   src/screens/desktop_fileset_details/fileset_description.cpp
   src/screens/desktop_fileset_details/fileset_status_badges.cpp
-  src/screens/desktop_fileset_details/html_sanitizer.cpp
   src/screens/desktop_information/information_tables.cpp
 )
 

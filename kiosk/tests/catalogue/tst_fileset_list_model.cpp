@@ -5,6 +5,7 @@
 #include "frame/log_capture.h"
 #include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
+#include "support/file_open_watch.h"
 #include "utils/html_text.h"
 #include "widgets/raster_image_format.h"
 #include "widgets/received_icon.h"
@@ -26,8 +27,6 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
-#include <sys/inotify.h>
-#include <unistd.h>
 #endif
 
 // The grid's model is updated in place, keyed by revision id.
@@ -52,9 +51,23 @@ private slots:
     void svgIconDoesNotOpenTheFileItLinks();
     void providerLogsEachIconOnce();
     void categoryIconSources();
+    void hostileDescription_data();
+    void hostileDescription();
+    void descriptionNamingFilesOpensNone_data();
+    void descriptionNamingFilesOpensNone();
 };
 
 namespace {
+
+QString repeated(const QString &part, int count)
+{
+    QString text;
+    text.reserve(part.size() * count);
+    for (int n = 0; n < count; ++n) {
+        text += part;
+    }
+    return text;
+}
 
 QList<qint64> rowIds(const FilesetListModel &model)
 {
@@ -201,6 +214,12 @@ void TestFilesetListModel::plainDescription_data()
     QTest::newRow("plain") << "Just text" << "Just text";
     QTest::newRow("markup without text") << "<p><br/></p>" << "";
     QTest::newRow("entities") << "a &amp; b" << "a & b";
+    QTest::newRow("paragraphs and list items") << "<p>One</p><p>Two</p><ul><li>a</li><li>b</li></ul>" << "One Two a b";
+    QTest::newRow("line breaks and blanks") << "a<br>b\n\n  c&nbsp;d" << "a b c d";
+    QTest::newRow("table cells") << "<table><tr><td>a</td><td>b</td></tr></table>" << "a b";
+    QTest::newRow("named and numeric references") << "&eacute;t&eacute; &#8211; &#x2019;s &copy;"
+                                                  << "\u00e9t\u00e9 \u2013 \u2019s \u00a9";
+    QTest::newRow("scripts and styles") << "<style>p { color: red }</style><script>go()</script>text" << "text";
 }
 
 void TestFilesetListModel::plainDescription()
@@ -288,42 +307,6 @@ qsizetype countOf(const LogCapture &log, const QString &message)
                          [&](const LogRecord &record) { return record.message == message; });
 }
 
-#ifdef Q_OS_LINUX
-// Tells whether a file was opened or read since the last look.
-class FileAccessWatch {
-public:
-    explicit FileAccessWatch(const QString &path)
-        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd >= 0) {
-            m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS);
-        }
-    }
-    ~FileAccessWatch()
-    {
-        if (m_fd >= 0) {
-            close(m_fd);
-        }
-    }
-    FileAccessWatch(const FileAccessWatch &) = delete;
-    FileAccessWatch &operator=(const FileAccessWatch &) = delete;
-
-    bool isWatching() const { return m_fd >= 0 && m_watch >= 0; }
-    bool wasTouched()
-    {
-        alignas(inotify_event) char events[4096];
-        bool touched = false;
-        while (read(m_fd, events, sizeof events) > 0) {
-            touched = true;
-        }
-        return touched;
-    }
-
-private:
-    int m_fd = -1;
-    int m_watch = -1;
-};
-#endif
 
 } // namespace
 
@@ -413,22 +396,17 @@ void TestFilesetListModel::iconsThatAreNotShown()
 // Windows the same link to a share is a network login).
 void TestFilesetListModel::svgIconDoesNotOpenTheFileItLinks()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString linked = folder.filePath(QStringLiteral("linked.png"));
-    QVERIFY(picture(8, 8).save(linked, "png"));
-    const QByteArray svg = svgLinking(linked);
-#ifdef Q_OS_LINUX
-    FileAccessWatch watch(linked);
-    QVERIFY(watch.isWatching());
+    FileOpenWatch watch;
+    if (!watch.isWatching()) {
+        QSKIP("inotify is not available here");
+    }
+    const QByteArray svg = svgLinking(watch.imagePath());
     {
-        QFile file(linked);
+        QFile file(watch.imagePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         file.readAll();
     }
-    QVERIFY(watch.wasTouched()); // the watch sees an open and a read
-    QVERIFY(!watch.wasTouched());
-#endif
+    QVERIFY(!watch.takeOpened().isEmpty()); // the watch sees an open and a read
 
     QVERIFY(ReceivedIcon::decode(svg, QSize(108, 108)).image.isNull());
 
@@ -443,9 +421,7 @@ void TestFilesetListModel::svgIconDoesNotOpenTheFileItLinks()
     image->setProperty("source", QUrl(source));
     enum Status { Null, Ready, Loading, Error };
     QTRY_VERIFY(image->property("status").toInt() != Loading);
-#ifdef Q_OS_LINUX
-    QVERIFY2(!watch.wasTouched(), "the linked file was opened");
-#endif
+    QCOMPARE(watch.takeOpened(), QStringList()); // the linked file was not opened
     QCOMPARE(image->property("status").toInt(), int(Error));
 }
 
@@ -506,6 +482,71 @@ void TestFilesetListModel::categoryIconSources()
     QCOMPARE(sources.value(texts.at(4)), QString()); // drawn from the built-in icons
     QCOMPARE(sources.value(QStringLiteral("assets/icons/grid.svg")), QString());
     QCOMPARE(countOf(log, QStringLiteral("Icon not shown: its address is not an http or https URL, nor Base64 data")), 2);
+}
+
+void TestFilesetListModel::hostileDescription_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file background") << "<body background=\"/etc/passwd\"><p>Tool text</p></body>" << "Tool text";
+    QTest::newRow("table background") << "<table background=\"/etc/hosts\"><tr><td>Tool text</td></tr></table>"
+                                      << "Tool text";
+    QTest::newRow("share background, slashes")
+        << "<body background=\"//host/share/x.png\">Tool text</body>" << "Tool text";
+    QTest::newRow("share background, backslashes")
+        << "<table background=\"\\\\host\\share\\x.png\"><tr><td>Tool text</td></tr></table>" << "Tool text";
+    QTest::newRow("url() in a style attribute") << "<p style=\"background-image: url(//host/share/x.png)\">Tool text</p>"
+                                                << "Tool text";
+    QTest::newRow("url() in a style element")
+        << "<style>p { background: url(\\\\host\\share\\x.png) }</style><p>Tool text</p>" << "Tool text";
+    QTest::newRow("style sheet link")
+        << "<link rel=\"stylesheet\" href=\"//host/share/x.css\"><p>Tool text</p>" << "Tool text";
+    QTest::newRow("@import") << "<style>@import url(\"file:///etc/passwd\");</style><p>Tool text</p>" << "Tool text";
+    QTest::newRow("endless file background") << "<body background=\"/dev/zero\">Tool text</body>" << "Tool text";
+    QTest::newRow("8,000 nested tables (120 KB)")
+        << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("Tool text") << "Tool text";
+    // The card keeps the first 1000 characters: far more than its two lines.
+    QTest::newRow("1 MB of text") << repeated(QStringLiteral("word "), 200000)
+                                  << repeated(QStringLiteral("word "), 200).trimmed();
+    // Only the first 256 KiB are read; what is read of a longer text ends with "...".
+    QTest::newRow("text after 1 MB of markup")
+        << repeated(QStringLiteral("<x/>"), 250000) + QStringLiteral("late text") << "...";
+}
+
+// What the card shows of a description written to harm: the text, and only
+// as much as it needs.
+void TestFilesetListModel::hostileDescription()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, text);
+    FilesetListModel model;
+    FilesetModel card = fileset(1, QStringLiteral("Tool"));
+    card.description = description;
+    model.setFilesets({card});
+    QCOMPARE(model.data(model.index(0), FilesetListModel::DescriptionRole).toString(), text);
+}
+
+void TestFilesetListModel::descriptionNamingFilesOpensNone_data()
+{
+    QTest::addColumn<QString>("description");
+    addDescriptionsNamingFiles();
+}
+
+// The card's text is read from a description that names a real file in every
+// way HTML can ask for one; nothing in the watched folder may be opened.
+void TestFilesetListModel::descriptionNamingFilesOpensNone()
+{
+    QFETCH(QString, description);
+    FileOpenWatch watch;
+    if (!watch.isWatching()) {
+        QSKIP("inotify is not available here");
+    }
+    FilesetListModel model;
+    FilesetModel card = fileset(1, QStringLiteral("Tool"));
+    card.description = watch.named(description);
+    model.setFilesets({card});
+    QCOMPARE(model.data(model.index(0), FilesetListModel::DescriptionRole).toString(), QStringLiteral("Tool text"));
+    QCOMPARE(watch.takeOpened(), QStringList());
 }
 
 QTEST_MAIN(TestFilesetListModel)

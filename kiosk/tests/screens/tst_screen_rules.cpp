@@ -15,6 +15,16 @@ Q_DECLARE_METATYPE(ConnectionStatus)
 
 namespace {
 
+QString repeated(const QString &part, int count)
+{
+    QString text;
+    text.reserve(part.size() * count);
+    for (int n = 0; n < count; ++n) {
+        text += part;
+    }
+    return text;
+}
+
 QString english(const char *text)
 {
     return QString::fromUtf8(text);
@@ -69,6 +79,18 @@ private slots:
         QTest::newRow("plain 1500") << QString(1500, QLatin1Char('c')) << 1500
                                                       << true << false;
         QTest::newRow("lone angle bracket") << QStringLiteral("a < b") << 5 << false << false;
+        QTest::newRow("an entity runs to the next semicolon") << QStringLiteral("a & b <i>c;") << 3 << false << true;
+        QTest::newRow("a tag runs to the next closing bracket") << QStringLiteral("<a<b>x") << 2 << false << true;
+        QTest::newRow("unclosed tags") << QStringLiteral("<<<") << 3 << false << false;
+        QTest::newRow("empty entity") << QStringLiteral("&;") << 2 << false << false;
+        // Each read in one pass, however the regular expression engine runs.
+        QTest::newRow("1 MB without a closing bracket") << repeated(QStringLiteral("<a"), 500000) << 1000000 << true << false;
+        QTest::newRow("1 MB without a semicolon") << repeated(QStringLiteral("&a"), 500000) << 1000000 << true << false;
+        QTest::newRow("1 MB of brackets and ampersands") << repeated(QStringLiteral("&<"), 500000) << 1000000 << true << false;
+        QTest::newRow("8,000 nested tables")
+            << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("x")
+                + repeated(QStringLiteral("</td></tr></table>"), 8000)
+            << 48001 << true << true;
     }
     void plainLengthAndFolding()
     {
@@ -94,6 +116,21 @@ private slots:
         QTest::newRow("lazy up to first semicolon")
             << QStringLiteral("<p style=\"font-family:A;color:b;\">font-family:B;</p>")
             << QStringLiteral("<p style=\"color:b;\"></p>");
+        QTest::newRow("a new line ends the search")
+            << QStringLiteral("font-family:a\nb;c") << QStringLiteral("font-family:a\nb;c");
+        QTest::newRow("the next line's declaration goes")
+            << QStringLiteral("font-family:a\nfont-family:b;c") << QStringLiteral("font-family:a\nc");
+        QTest::newRow("a carriage return does not end it") << QStringLiteral("font-family:a\rb;c") << QStringLiteral("c");
+        QTest::newRow("no semicolon") << QStringLiteral("x font-family: A") << QStringLiteral("x font-family: A");
+        // Each read in one pass, however the regular expression engine runs.
+        const QString withoutEnd = repeated(QStringLiteral("font-family:"), 90000);
+        QTest::newRow("1 MB of declarations without a semicolon") << withoutEnd << withoutEnd;
+        const QString lineByLine = repeated(QStringLiteral("font-family:x\n"), 80000) + QStringLiteral(";");
+        QTest::newRow("1 MB of declarations, each on a line") << lineByLine << lineByLine;
+        QTest::newRow("80,000 declarations") << repeated(QStringLiteral("font-family:x;y"), 80000)
+                                             << QString(80000, QLatin1Char('y'));
+        QTest::newRow("1 MB of empty lines")
+            << repeated(QStringLiteral("<br />"), 170000) << repeated(QStringLiteral("&nbsp;"), 170000);
     }
     void formatHtmlRules()
     {
@@ -111,29 +148,6 @@ private slots:
         QCOMPARE(folded, QString(995, QLatin1Char('x')) + QStringLiteral("<a hr..."));
         QCOMPARE(foldedHtml(QStringLiteral("<b>short</b><br />")), QStringLiteral("<b>short</b>&nbsp;..."));
         QVERIFY(styledHtml(QStringLiteral("<p>a</p>")).contains(QStringLiteral("font-size: 16px; line-height: 1.5")));
-    }
-
-    void linkPattern_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("https") << QStringLiteral("https://intranet.example.com/it/software") << true;
-        QTest::newRow("top-level domain over 6 letters") << QStringLiteral("https://intranet.example/it") << false;
-        QTest::newRow("http www") << QStringLiteral("http://www.example.com") << true;
-        QTest::newRow("query") << QStringLiteral("https://a.example.org/p?q=1&r=%20#frag") << true;
-        QTest::newRow("mailto") << QStringLiteral("mailto:it@example.com") << false;
-        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
-        QTest::newRow("relative") << QStringLiteral("/docs/page") << false;
-        QTest::newRow("no top-level domain") << QStringLiteral("https://localhost/x") << false;
-        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << false;
-        QTest::newRow("space") << QStringLiteral("https://a.example/b c") << false;
-        QTest::newRow("ftp") << QStringLiteral("ftp://a.example.com") << false;
-    }
-    void linkPattern()
-    {
-        QFETCH(QString, url);
-        QFETCH(bool, opened);
-        QCOMPARE(isOpenableLink(url), opened);
     }
 
     void releaseDateInUsEnglish()

@@ -1,11 +1,13 @@
 #include "api/link_fixture.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_screen_state.h"
+#include "screens/desktop_fileset_details/fileset_description.h"
 #include "screens/desktop_information/collect_logs_button_state.h"
 #include "screens/desktop_information/desktop_information_screen_state.h"
 #include "screens/desktop_information/verify_button_state.h"
 #include "services/config/zpcld_configuration_service_ini.h"
 #include "services/package_info_service.h"
 #include "support/zip_listing.h"
+#include "utils/html_sanitizer.h"
 #include "utils/logging/logging.h"
 #include "utils/navigation.h"
 #include "utils/screen_services.h"
@@ -109,6 +111,16 @@ struct CollectLogsFixture {
         file.write(bytes);
     }
 };
+
+QString repeated(const QString &part, int count)
+{
+    QString text;
+    text.reserve(part.size() * count);
+    for (int n = 0; n < count; ++n) {
+        text += part;
+    }
+    return text;
+}
 
 QStringList labels(const QVariantList &rows)
 {
@@ -290,6 +302,61 @@ private slots:
         QVERIFY(!state.showFolded());
         state.toggleExpanded();
         QVERIFY(state.showFolded());
+    }
+
+    void detailsShowHostileDescriptionsAsText_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("html");
+        QTest::addColumn<QString>("shown"); // before the view's style, for HTML
+
+        QTest::newRow("file background") << "<body background=\"/etc/passwd\"><p>Tool text</p></body>" << true
+                                         << "<p>Tool text</p>";
+        QTest::newRow("table background") << "<table background=\"/etc/hosts\"><tr><td>Tool text</td></tr></table>"
+                                          << true << "Tool text";
+        QTest::newRow("share background, slashes") << "<body background=\"//host/share/x.png\">Tool text</body>" << true
+                                                   << "Tool text";
+        QTest::newRow("share background, backslashes")
+            << "<table background=\"\\\\host\\share\\x.png\"><tr><td>Tool text</td></tr></table>" << true
+            << "Tool text";
+        QTest::newRow("url() in a style attribute")
+            << "<p style=\"background-image: url(//host/share/x.png)\">Tool text</p>" << true << "<p>Tool text</p>";
+        QTest::newRow("url() in a style element")
+            << "<style>p { background: url(file:///etc/passwd) }</style><p>Tool text</p>" << true << "<p>Tool text</p>";
+        QTest::newRow("style sheet link") << "<link rel=\"stylesheet\" href=\"\\\\host\\share\\x.css\"><p>Tool text</p>"
+                                          << true << "<p>Tool text</p>";
+        QTest::newRow("@import") << "<style>@import url(\"//host/share/x.css\");</style><p>Tool text</p>" << true
+                                 << "<p>Tool text</p>";
+        QTest::newRow("endless file background") << "<body background=\"/dev/zero\">Tool text</body>" << true
+                                                 << "Tool text";
+        QTest::newRow("8,000 nested tables (120 KB)")
+            << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("Tool text") << true << "Tool text";
+        // Read up to the limit, then "...".
+        const QString words = repeated(QStringLiteral("word "), 200000);
+        QTest::newRow("1 MB of text")
+            << words << false << words.left(HtmlSanitizer::maxInputLength) + QStringLiteral("...");
+        QTest::newRow("1 MB of marked up text")
+            << QStringLiteral("<p>") + words + QStringLiteral("</p>") << true
+            << QStringLiteral("<p>") + words.left(HtmlSanitizer::maxInputLength - 3) + QStringLiteral("...</p>");
+    }
+
+    void detailsShowHostileDescriptionsAsText()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, html);
+        QFETCH(QString, shown);
+        ScreenFixture f;
+        QJsonObject fileset = f.link.sim.fileset(1113);
+        QJsonObject info = fileset.value(QStringLiteral("kioskInfo")).toObject();
+        info.insert(QStringLiteral("description"), description);
+        fileset.insert(QStringLiteral("kioskInfo"), info);
+        f.link.sim.putFileset(fileset);
+        f.pushState();
+        DetailsPage page(f, 1113);
+        auto &[state, finished] = page;
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(state.descriptionIsHtml(), html);
+        QCOMPARE(state.fullDescription(), html ? FilesetDescription::styledHtml(shown) : shown);
     }
 
     void informationLoadsAfterFirstTick()

@@ -4,9 +4,9 @@
 #include "api/desktop/server_api_exception.h"
 #include "screens/desktop_fileset_details/fileset_description.h"
 #include "screens/desktop_fileset_details/fileset_status_badges.h"
-#include "screens/desktop_fileset_details/html_sanitizer.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "utils/fileset_status_reporter.h"
+#include "utils/html_sanitizer.h"
 #include "utils/logging/logging.h"
 #include "utils/navigation.h"
 
@@ -179,7 +179,7 @@ void DesktopFilesetDetailsScreenState::goToAppStore()
 
 void DesktopFilesetDetailsScreenState::openLink(const QString &url)
 {
-    if (!m_services || !FilesetDescription::isOpenableLink(url)) {
+    if (!m_services || !HtmlSanitizer::isOpenableLink(url)) {
         m_log.i(QStringLiteral("Link not opened: ") + url);
         return;
     }
@@ -287,13 +287,15 @@ bool DesktopFilesetDetailsScreenState::descriptionIsLong() const
 QString DesktopFilesetDetailsScreenState::fullDescription() const
 {
     const QString text = description();
-    return descriptionIsHtml() ? viewHtml(FilesetDescription::formatHtml(text)) : text;
+    return descriptionIsHtml() ? viewHtml(FilesetDescription::formatHtml(text))
+                               : FilesetDescription::boundedPlainText(text);
 }
 
 QString DesktopFilesetDetailsScreenState::foldedDescription() const
 {
     const QString text = description();
-    return descriptionIsHtml() ? viewHtml(FilesetDescription::foldedHtml(text)) : text;
+    return descriptionIsHtml() ? viewHtml(FilesetDescription::foldedHtml(text))
+                               : FilesetDescription::boundedPlainText(text);
 }
 
 QVariantList DesktopFilesetDetailsScreenState::informationItems() const

@@ -1,6 +1,6 @@
-#include "screens/desktop_fileset_details/html_sanitizer.h"
+#include "utils/html_sanitizer.h"
 
-#include "screens/desktop_fileset_details/fileset_description.h"
+#include "utils/html_character_reference.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -39,35 +39,122 @@ bool breaksLine(const QString &name)
     return blocks.contains(name);
 }
 
+// Elements that keep the words on either side apart in plain text.
+bool separatesWords(const QString &name)
+{
+    static const QSet<QString> separators{QStringLiteral("br"), QStringLiteral("p"),  QStringLiteral("ul"),
+                                          QStringLiteral("ol"), QStringLiteral("li"), QStringLiteral("td"),
+                                          QStringLiteral("th"), QStringLiteral("caption")};
+    return breaksLine(name) || separators.contains(name);
+}
+
 bool isNameCharacter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-// A character reference the text view resolves itself: "&amp;", "&#228;", "&#xE4;".
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The length of the run of at most max characters at the start of text that pass the test.
+template<typename Test>
+qsizetype leadingRun(QStringView text, qsizetype max, Test passes)
+{
+    qsizetype length = 0;
+    while (length < text.size() && length < max && passes(text[length])) {
+        ++length;
+    }
+    return length;
+}
+
+// A character reference the text view resolves itself: "&amp;" (a letter and
+// up to 31 letters or digits), "&#228;" (up to 7 digits), "&#xE4;" (up to 6
+// hexadecimal digits). The reference's length, 0 when text starts with none.
 qsizetype entityLength(QStringView text)
 {
-    static const QRegularExpression entity(
-        QStringLiteral("^&(?:[A-Za-z][A-Za-z0-9]{0,31}|#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6});"));
-    const QRegularExpressionMatch match = entity.match(text.left(40));
-    return match.hasMatch() ? match.capturedLength() : 0;
+    qsizetype at = 1; // '&'
+    if (text.size() > 1 && text[1] == u'#') {
+        const bool hex = text.size() > 2 && (text[2] == u'x' || text[2] == u'X');
+        at = hex ? 3 : 2;
+        const qsizetype digits = hex ? leadingRun(text.mid(at), 6, isHexDigit) : leadingRun(text.mid(at), 7, isDigit);
+        if (digits == 0) {
+            return 0;
+        }
+        at += digits;
+    } else {
+        if (text.size() < 2 || !isNameCharacter(text[1]) || isDigit(text[1])) {
+            return 0;
+        }
+        at += 1 + leadingRun(text.mid(2), 31, isNameCharacter);
+    }
+    return at < text.size() && text[at] == u';' ? at + 1 : 0;
+}
+
+// The first length characters, or one fewer rather than the first half of a surrogate pair.
+QStringView firstCharacters(QStringView text, qsizetype length)
+{
+    if (text.size() <= length) {
+        return text;
+    }
+    return text.first(length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length);
+}
+
+// What is read of a text cut at the input limit: markup cut in two goes
+// whole ("<" followed by a blank is text and stays).
+QStringView readablePart(QStringView html)
+{
+    const QStringView part = firstCharacters(html, HtmlSanitizer::maxInputLength);
+    if (part.size() == html.size()) {
+        return part;
+    }
+    const qsizetype lastOpen = part.lastIndexOf(u'<');
+    const bool unfinished = lastOpen >= 0 && part.indexOf(u'>', lastOpen) < 0
+        && (lastOpen + 1 == part.size() || !part[lastOpen + 1].isSpace());
+    return unfinished ? part.first(lastOpen) : part;
+}
+
+const QRegularExpression &webAddress()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^https?:\/\/(?:www\.)?[-a-zA-Z0-9@:%._\+~#=]{1,256}\.[a-zA-Z0-9()]{1,6}\b(?:[-a-zA-Z0-9()@:%_\+.~#?&\/=]*)$)"));
+    return pattern;
 }
 
 } // namespace
 
 QString HtmlSanitizer::sanitize(QStringView html)
 {
-    return HtmlSanitizer(html).run();
+    return HtmlSanitizer(html, Output::html, 0).run();
 }
 
-HtmlSanitizer::HtmlSanitizer(QStringView html)
-    : m_html(html)
+QString HtmlSanitizer::plainText(QStringView html, qsizetype maxLength)
+{
+    return HtmlSanitizer(html, Output::plainText, maxLength).run();
+}
+
+bool HtmlSanitizer::isOpenableLink(const QString &url)
+{
+    return url.size() <= maxLinkLength && webAddress().match(url).hasMatch();
+}
+
+HtmlSanitizer::HtmlSanitizer(QStringView html, Output output, qsizetype maxLength)
+    : m_html(readablePart(html))
+    , m_inputCut(m_html.size() < html.size())
+    , m_output(output)
+    , m_maxLength(maxLength)
 {
 }
 
 QString HtmlSanitizer::run()
 {
-    m_out.reserve(m_html.size());
+    m_out.reserve(m_output == Output::html ? m_html.size() : qMin(m_html.size(), m_maxLength));
     while (m_at < m_html.size()) {
         if (m_html[m_at] == u'<') {
             readMarkup();
@@ -75,8 +162,17 @@ QString HtmlSanitizer::run()
             readText();
         }
     }
+    if (m_inputCut) {
+        emitText(u"...");
+    }
     while (!m_open.isEmpty()) {
         m_out += QStringLiteral("</") + m_open.takeLast() + QLatin1Char('>');
+    }
+    if (m_output == Output::plainText) {
+        m_out.truncate(firstCharacters(m_out, m_maxLength).size());
+        if (m_out.endsWith(QLatin1Char(' '))) {
+            m_out.chop(1);
+        }
     }
     return m_out;
 }
@@ -116,6 +212,10 @@ void HtmlSanitizer::readStartTag()
     }
     if (dropsContent(name)) {
         skipContentOf(name);
+    } else if (m_output == Output::plainText) {
+        if (separatesWords(name)) {
+            breakLine();
+        }
     } else if (name == QStringLiteral("br")) {
         m_lineBreakPending = false;
         m_out += QStringLiteral("<br>");
@@ -131,13 +231,16 @@ void HtmlSanitizer::readEndTag()
     m_at += 2; // "</"
     const QString name = readName();
     skipPast(u">");
-    if (isAllowedElement(name)) {
+    if (m_output == Output::plainText) {
+        if (separatesWords(name)) {
+            breakLine();
+        }
+    } else if (isAllowedElement(name)) {
         closeElement(name);
     } else if (breaksLine(name)) {
         breakLine();
     }
 }
-
 void HtmlSanitizer::skipPast(QStringView end)
 {
     const qsizetype found = m_html.indexOf(end, m_at);
@@ -227,7 +330,7 @@ void HtmlSanitizer::openElement(const QString &name, const QString &href)
     }
     if (name == QStringLiteral("a")) {
         // Links do not nest, and only web addresses are kept.
-        if (m_open.contains(name) || !FilesetDescription::isOpenableLink(href)) {
+        if (m_open.contains(name) || !isOpenableLink(href)) {
             return;
         }
         m_out += QStringLiteral("<a href=\"") + href.toHtmlEscaped() + QStringLiteral("\">");
@@ -256,6 +359,15 @@ void HtmlSanitizer::breakLine()
 
 void HtmlSanitizer::emitText(QStringView text)
 {
+    if (m_output == Output::html) {
+        emitMarkupText(text);
+    } else {
+        emitPlainText(text);
+    }
+}
+
+void HtmlSanitizer::emitMarkupText(QStringView text)
+{
     if (text.isEmpty()) {
         return;
     }
@@ -280,5 +392,44 @@ void HtmlSanitizer::emitText(QStringView text)
         } else {
             m_out += c;
         }
+    }
+}
+
+void HtmlSanitizer::emitPlainText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size() && m_out.size() < m_maxLength; ++i) {
+        const qsizetype length = text[i] == u'&' ? entityLength(text.mid(i)) : 0;
+        if (length == 0) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            appendPlain(text.mid(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
+            continue;
+        }
+        const QStringView reference = text.mid(i, length);
+        if (const std::optional<char32_t> character = resolveCharacterReference(reference)) {
+            const auto resolved = QChar::fromUcs4(*character);
+            appendPlain(resolved);
+        } else {
+            appendPlain(reference); // an unknown name stays as it was written
+        }
+        i += length - 1;
+    }
+    if (m_out.size() >= m_maxLength) {
+        m_at = m_html.size(); // enough text: stop reading
+    }
+}
+
+void HtmlSanitizer::appendPlain(QStringView characters)
+{
+    for (const QChar c : characters) {
+        if (c.isSpace()) {
+            breakLine();
+            continue;
+        }
+        if (m_lineBreakPending) {
+            m_out += QLatin1Char(' ');
+            m_lineBreakPending = false;
+        }
+        m_out += c;
     }
 }
