@@ -26,9 +26,6 @@
 
 #include <memory>
 
-#ifdef Q_OS_LINUX
-#endif
-
 // The grid's model is updated in place, keyed by revision id.
 class TestFilesetListModel : public QObject {
     Q_OBJECT
