@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "account_sid.h"
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -24,7 +26,9 @@
 #include <cerrno>
 #endif
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 
 using ListenResult = SingleInstanceChannel::ListenResult;
@@ -54,17 +58,41 @@ struct CallLog {
     }
 };
 
-// Writes bytes as a client would; the wait lets this event loop read them
-// before the connection goes.
-void writeRaw(const QString &name, const QByteArray &bytes)
+// Runs a client's blocking calls on a thread of their own while this event
+// loop serves the channel: on Windows a pipe write waits for the reader.
+template<typename Work>
+bool onClientThread(Work work)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    QVERIFY(socket.waitForConnected(1000));
-    socket.write(bytes);
-    QVERIFY(socket.waitForBytesWritten(1000));
-    QTest::qWait(20);
-    socket.disconnectFromServer();
+    std::future<bool> result = std::async(std::launch::async, std::move(work));
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        QTest::qWait(5);
+    }
+    return result.get();
+}
+
+// Hands the call over as a later start does.
+bool handOver(const QString &name, const SingleInstanceChannel::Message &message)
+{
+    return onClientThread([name, message] { return SingleInstanceChannel::sendToRunning(name, message); });
+}
+
+// Writes bytes as a client would.
+bool writeRaw(const QString &name, const QByteArray &bytes)
+{
+    return onClientThread([name, bytes] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(1000)) {
+            return false;
+        }
+        socket.write(bytes);
+        const bool written = socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState) {
+            socket.waitForDisconnected(1000);
+        }
+        return written;
+    });
 }
 
 // Sets or clears an environment variable for the life of the object.
@@ -276,13 +304,13 @@ private slots:
 
         SingleInstanceChannel second(name);
         QCOMPARE(second.listen(), ListenResult::anotherRuns);
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.calls.size(), 1);
         QCOMPARE(log.calls.first().method, QStringLiteral("showMainWindow"));
         QVERIFY(!log.calls.first().argument.isValid() || log.calls.first().argument.isNull());
 
         // Another name is another session: nobody answers there.
-        QVERIFY(!SingleInstanceChannel::sendToRunning(folder.filePath(QStringLiteral("kiosk-b")),
+        QVERIFY(!handOver(folder.filePath(QStringLiteral("kiosk-b")),
                                                       {QStringLiteral("showMainWindow"), {}}));
     }
 
@@ -305,7 +333,7 @@ private slots:
         SingleInstanceChannel channel(name);
         QCOMPARE(channel.listen(), ListenResult::listening);
         channel.setHandler(log.handler());
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {method, argument}));
+        QVERIFY(handOver(name, {method, argument}));
         QTRY_COMPARE(log.calls.size(), 1);
         QCOMPARE(log.calls.first().method, method);
         QCOMPARE(log.calls.first().argument.toString(), argument.toString());
@@ -337,7 +365,7 @@ private slots:
         channel.setHandler(log.handler());
         LogCapture capture(QStringLiteral("[instance] "));
 
-        writeRaw(name, line + "\n{\"v\":1,\"method\":\"showMainWindow\"}\n");
+        QVERIFY(writeRaw(name, line + "\n{\"v\":1,\"method\":\"showMainWindow\"}\n"));
         QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("showMainWindow")});
         QCOMPARE(capture.count(LogLevel::Warning, QStringLiteral("Refused a call the single-instance channel does not take")),
                  1);
@@ -352,12 +380,12 @@ private slots:
         QCOMPARE(channel.listen(), ListenResult::listening);
         channel.setHandler(log.handler());
 
-        writeRaw(name, "not json\n"
+        QVERIFY(writeRaw(name, "not json\n"
                        "[1, 2]\n"
                        "{\"v\": 2, \"method\": \"showMainWindow\"}\n"
                        "{\"method\": \"showMainWindow\"}\n"
                        "{\"v\": 1, \"method\": 7}\n"
-                       "{\"v\": 1, \"method\": \"setLanguage\", \"argument\": \"fr\"}\n");
+                       "{\"v\": 1, \"method\": \"setLanguage\", \"argument\": \"fr\"}\n"));
         QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("setLanguage")});
     }
 
@@ -369,8 +397,8 @@ private slots:
         const QString name = folder.filePath(QStringLiteral("kiosk"));
         SingleInstanceChannel channel(name);
         QCOMPARE(channel.listen(), ListenResult::listening);
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("setLanguage"), QStringLiteral("de")}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("setLanguage"), QStringLiteral("de")}));
         QTRY_COMPARE(channel.heldCalls().size(), 2);
 
         CallLog log;
@@ -379,7 +407,7 @@ private slots:
         QCOMPARE(log.calls.at(1).argument.toString(), QStringLiteral("de"));
         QVERIFY(channel.heldCalls().isEmpty());
 
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("openDeepLink"), QStringLiteral("zephrin-kiosk:x")}));
+        QVERIFY(handOver(name, {QStringLiteral("openDeepLink"), QStringLiteral("zephrin-kiosk:x")}));
         QTRY_COMPARE(log.calls.size(), 3);
         QCOMPARE(log.calls.last().method, QStringLiteral("openDeepLink"));
     }
@@ -395,7 +423,7 @@ private slots:
         for (qsizetype n = 0; n < SingleInstanceChannel::maxHeldCalls + 2; ++n) {
             lines += SingleInstanceChannel::encode({QStringLiteral("setLanguage"), QString::number(n)});
         }
-        writeRaw(name, lines);
+        QVERIFY(writeRaw(name, lines));
         QTRY_COMPARE(capture.count(LogLevel::Warning,
                                    QStringLiteral("Dropped a call of a later start: too many wait for the window")),
                      2);
@@ -422,13 +450,13 @@ private slots:
         const QString name = folder.filePath(QStringLiteral("kiosk"));
         QVERIFY(leaveStaleSocket(name));
         QVERIFY(QFile::exists(name));
-        QVERIFY(!SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(!handOver(name, {QStringLiteral("showMainWindow"), {}}));
 
         CallLog log;
         SingleInstanceChannel channel(name);
         QCOMPARE(channel.listen(), ListenResult::listening);
         channel.setHandler(log.handler());
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("showMainWindow")});
 #endif
     }
@@ -477,7 +505,7 @@ private slots:
             ::close(fd);
             return connected;
         }());
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("showMainWindow")});
 #endif
     }
@@ -565,6 +593,31 @@ private slots:
         QVERIFY(SingleInstanceChannel::nameForThisSession() != name);
     }
 
+    // Pipe names are shared by the whole machine: the user's account in the
+    // name keeps another user's kiosk (or a squatter) off this user's name,
+    // and the user's own kiosks still meet there.
+    void pipeNameHoldsTheUsersAccount()
+    {
+#ifndef _WIN32
+        QSKIP("socket names lie in the user's own folder");
+#else
+        std::wstring account;
+        QCOMPARE(readOwnAccountSid(account), 0ul);
+        const QString name = SingleInstanceChannel::nameForThisSession();
+        QVERIFY2(name.startsWith(QStringLiteral("kiosk-") + QString::fromStdWString(account) + QLatin1Char('-')),
+                 qPrintable(name));
+
+        CallLog log;
+        SingleInstanceChannel first(name);
+        QCOMPARE(first.listen(), ListenResult::listening);
+        first.setHandler(log.handler());
+        SingleInstanceChannel second(name);
+        QCOMPARE(second.listen(), ListenResult::anotherRuns);
+        QVERIFY(handOver(name, {QStringLiteral("setLanguage"), QStringLiteral("fr")}));
+        QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("setLanguage")});
+#endif
+    }
+
     void runtimeFolderHoldsTheName()
     {
 #ifdef _WIN32
@@ -599,7 +652,7 @@ private slots:
         QVERIFY(S_ISDIR(status.st_mode));
         QCOMPARE(status.st_mode & 07777, mode_t(0700));
         QCOMPARE(status.st_uid, ::geteuid());
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.calls.size(), 1);
 #endif
     }
@@ -695,7 +748,7 @@ private slots:
                      QString::number(other->user) + QStringLiteral(", process ") + QString::number(pid));
 
         // The user's own later starts still get through.
-        QVERIFY(SingleInstanceChannel::sendToRunning(name, {QStringLiteral("showMainWindow"), {}}));
+        QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.calls.size(), 1);
 #endif
     }
