@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QPointer>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -164,12 +165,20 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     // Later starts in this session hand their calls to this kiosk.
     const QString instanceName = SingleInstanceChannel::nameForThisSession();
     kiosk->instanceChannel = std::make_unique<SingleInstanceChannel>(instanceName);
-    if (!kiosk->instanceChannel->listen(
-            [channel](const QString &method, const QVariant &argument) { channel->handle(method, argument); })) {
+    switch (kiosk->instanceChannel->listen()) {
+    case SingleInstanceChannel::ListenResult::anotherRuns:
         kiosk->mainLog.i(QStringLiteral("A kiosk already runs in this session: showing its window"));
-        SingleInstanceChannel::sendToRunning(instanceName, messageForRunningKiosk(arguments));
+        // It holds the name, and may still be binding it.
+        SingleInstanceChannel::sendToRunning(instanceName, messageForRunningKiosk(arguments),
+                                             std::chrono::milliseconds(500), std::chrono::seconds(2));
         exitApp(0);
         co_return;
+    case SingleInstanceChannel::ListenResult::failed:
+        // Logged by the channel: this kiosk runs on without it.
+        kiosk->instanceChannel.reset();
+        break;
+    case SingleInstanceChannel::ListenResult::listening:
+        break;
     }
     DesktopHost *hostServices = kiosk->host.get();
     QStringList problems;
@@ -203,6 +212,12 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     }
     if (const QString link = linkArgument(arguments); !link.isEmpty()) {
         channel->handle(QStringLiteral("openDeepLink"), link);
+    }
+    // The window's methods exist now: the calls of later starts held until
+    // here are handed over, then each as it comes.
+    if (kiosk->instanceChannel) {
+        kiosk->instanceChannel->setHandler(
+            [channel](const QString &method, const QVariant &argument) { channel->handle(method, argument); });
     }
 #endif
 }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,9 @@ struct KioskProcess {
         if (runtimeFolder.isEmpty()) {
             runtimeFolder = folder.filePath(QStringLiteral("runtime"));
             QDir().mkpath(runtimeFolder);
+            // As the system makes it: the user's alone.
+            QFile::setPermissions(runtimeFolder,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         process.setProcessEnvironment(environment);
