@@ -79,7 +79,8 @@ tr -d '\r' <"$work/probe.out"
 [ "$(logged 'WARNING Kiosk - \[main\] Ignoring 2 arguments after the link$')" = 1 ] ||
   fail "not exactly one line about the ignored arguments: $(logged 'Ignoring')"
 [ "$(logged 'platformpluginpath')" = 0 ] || fail "the ignored arguments were logged"
-grep -q 'started' "$work/probe.out" || fail "the shell did not start the kiosk"
+grep -q "^command line: .*kiosk.exe\" \"zephrin-kiosk://x\" -platformpluginpath C:.linkplugins\"" "$work/probe.out" ||
+  fail "the kiosk was not started with the extra arguments"
 
 echo "== a link that adds --verify"
 open_link 'zephrin-kiosk://fileset/21" --verify'

@@ -1,17 +1,34 @@
 // Opens a link the way the desktop does: the kiosk's own registration of the
-// link handler for the current user, then the shell's "open" of the link,
-// which puts the link into the registered command line. Waits for the started
-// program until it ends or the stop file appears, then ends it.
+// link handler for the current user, then the registered command line with
+// "%1" replaced by the link, as Windows' shell fills it. (Wine's shell does
+// not read the user's own classes, so the probe fills it itself.) Waits for
+// the started program until it ends or the stop file appears, then ends it.
 //   open_link_probe.exe PROGRAM LINK STOP_FILE
-// Prints "started", then "exit code N" or "stopped"; exits 0 when the program
-// was started.
+// Prints the command line, then "exit code N" or "stopped"; exits 0 when the
+// program was started.
 #include "link_handler.h"
+#include "registry_key.h"
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
+
+namespace {
+
+constexpr wchar_t scheme[] = L"zephrin-kiosk";
+
+std::wstring registeredCommand()
+{
+    RegistryKey key;
+    std::optional<std::wstring> command;
+    if (key.open(HKEY_CURRENT_USER, std::wstring(userClassesPath()) + L"\\" + scheme + L"\\shell\\open\\command",
+                 KEY_READ) == ERROR_SUCCESS) {
+        key.readString(L"", command);
+    }
+    return command.value_or(std::wstring());
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
@@ -19,35 +36,41 @@ int wmain(int argc, wchar_t **argv)
         std::fwprintf(stderr, L"usage: open_link_probe PROGRAM LINK STOP_FILE\n");
         return 2;
     }
-    const LSTATUS registered = registerLinkHandler(userClassesPath(), L"zephrin-kiosk", L"Zephrin Kiosk", argv[1]);
+    const LSTATUS registered = registerLinkHandler(userClassesPath(), scheme, L"Zephrin Kiosk", argv[1]);
     if (registered != ERROR_SUCCESS) {
         std::fwprintf(stderr, L"cannot register the link handler: %ld\n", static_cast<long>(registered));
         return 1;
     }
-    SHELLEXECUTEINFOW open{};
-    open.cbSize = sizeof open;
-    open.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    open.lpVerb = L"open";
-    open.lpFile = argv[2];
-    open.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExW(&open) || open.hProcess == nullptr) {
-        std::fwprintf(stderr, L"the shell did not start the handler: %lu\n", GetLastError());
+    std::wstring command = registeredCommand();
+    const std::size_t placeholder = command.find(L"%1");
+    if (placeholder == std::wstring::npos) {
+        std::fwprintf(stderr, L"the registered command has no %%1: %ls\n", command.c_str());
         return 1;
     }
-    std::printf("started\n");
+    command.replace(placeholder, 2, argv[2]);
+    std::wprintf(L"command line: %ls\n", command.c_str());
     std::fflush(stdout);
-    while (WaitForSingleObject(open.hProcess, 100) == WAIT_TIMEOUT) {
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::fwprintf(stderr, L"cannot start the handler: %lu\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    while (WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT) {
         if (GetFileAttributesW(argv[3]) != INVALID_FILE_ATTRIBUTES) {
-            TerminateProcess(open.hProcess, 1);
-            WaitForSingleObject(open.hProcess, INFINITE);
-            CloseHandle(open.hProcess);
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            CloseHandle(process.hProcess);
             std::printf("stopped\n");
             return 0;
         }
     }
     DWORD code = 0;
-    GetExitCodeProcess(open.hProcess, &code);
-    CloseHandle(open.hProcess);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
     std::printf("exit code %lu\n", static_cast<unsigned long>(code));
     return 0;
 }
