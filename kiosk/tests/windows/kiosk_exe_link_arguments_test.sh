@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# kiosk.exe opened through its registered link handler ("kiosk.exe" "%1"), as
-# a browser or a mail program opens a link, with links holding a quote that
-# add arguments of their own to the command line:
+# kiosk.exe opened through the link handler it registers ("kiosk.exe" "%1"),
+# as a browser or a mail program opens a link (open_link_probe.exe fills the
+# registered command), with links holding a quote that add arguments of their
+# own to the command line:
 #  - a link followed by -platformpluginpath: Qt loads nothing from the folder
 #    it names (a marker plugin there records any load), and the log says once
 #    that the arguments after the link were ignored, without repeating them;
@@ -60,7 +61,7 @@ open_link() {
   probe_pid=$!
 }
 probe_ended() { grep -q 'exit code' "$work/probe.out" 2>/dev/null || ! kill -0 "$probe_pid" 2>/dev/null; }
-logged() { tr -d '\r' <"$kiosk_log" 2>/dev/null | grep -c "$1"; }
+logged() { { tr -d '\r' <"$kiosk_log"; } 2>/dev/null | grep -c "$1"; }
 
 echo "== a link that adds a plugin folder"
 rm -rf "$plugins"
