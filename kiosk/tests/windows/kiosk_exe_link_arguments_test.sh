@@ -3,8 +3,9 @@
 # as a browser or a mail program opens a link (open_link_probe.exe fills the
 # registered command), with links holding a quote that add arguments of their
 # own to the command line:
-#  - a link followed by -platformpluginpath: Qt loads nothing from the folder
-#    it names (a marker plugin there records any load), and the log says once
+#  - a link followed by -platformpluginpath and -platform: Qt loads nothing
+#    from the folder they name (a marker plugin there records any load), the
+#    kiosk shows its window as for the link alone, and the log says once
 #    that the arguments after the link were ignored, without repeating them;
 #  - a link followed by --verify: the kiosk starts as for the link alone and
 #    sends no verify command to the daemon.
@@ -69,18 +70,20 @@ mkdir -p "$plugins/platforms"
 cp "$marker_plugin" "$plugins/qwindows.dll"
 cp "$marker_plugin" "$plugins/platforms/qwindows.dll"
 loaded() { ls "$plugins"/qwindows.dll.loaded "$plugins"/platforms/qwindows.dll.loaded 2>/dev/null; }
-ignored_two() { [ "$(logged 'Ignoring 2 arguments after the link')" -ge 1 ]; }
-open_link 'zephrin-kiosk://x" -platformpluginpath C:\linkplugins'
-settled() { ignored_two || [ -n "$(loaded)" ] || probe_ended; }
+ignored_four() { [ "$(logged 'Ignoring 4 arguments after the link')" -ge 1 ]; }
+# Qt's own "windows" plugin may be preferred to one of the same name in the
+# named folder; "-platform zpmarker" can only be the marker plugin.
+open_link 'zephrin-kiosk://x" -platformpluginpath C:\linkplugins -platform zpmarker'
+settled() { ignored_four || [ -n "$(loaded)" ] || probe_ended; }
 wait_for "the kiosk to start" 120 settled
-wait_for "the kiosk's window" 120 grep -q 'Showing 3 of 3' "$kiosk_log"
+[ -n "$(loaded)" ] || wait_for "the kiosk's window" 120 grep -q 'Showing 3 of 3' "$kiosk_log"
 stop_probe
 tr -d '\r' <"$work/probe.out"
 [ -z "$(loaded)" ] || fail "Qt loaded the plugin the link named: $(loaded)"
-[ "$(logged 'WARNING Kiosk - \[main\] Ignoring 2 arguments after the link$')" = 1 ] ||
+[ "$(logged 'WARNING Kiosk - \[main\] Ignoring 4 arguments after the link$')" = 1 ] ||
   fail "not exactly one line about the ignored arguments: $(logged 'Ignoring')"
-[ "$(logged 'platformpluginpath')" = 0 ] || fail "the ignored arguments were logged"
-grep -q "^command line: .*kiosk.exe\" \"zephrin-kiosk://x\" -platformpluginpath C:.linkplugins\"" "$work/probe.out" ||
+[ "$(logged 'platformpluginpath\|zpmarker')" = 0 ] || fail "the ignored arguments were logged"
+grep -q "^command line: .*kiosk.exe\" \"zephrin-kiosk://x\" -platformpluginpath C:.linkplugins -platform zpmarker\"" "$work/probe.out" ||
   fail "the kiosk was not started with the extra arguments"
 
 echo "== a link that adds --verify"

@@ -1,7 +1,8 @@
 // A stand-in platform plugin that only records being loaded: when its DLL is
 // mapped into a process it writes an empty file named after itself with
-// ".loaded" appended. Its metadata names it the platform "windows", so Qt
-// loads it wherever Qt is told to look for platform plugins.
+// ".loaded" appended. Its metadata names it the platforms "windows" and
+// "zpmarker", so Qt loads it from a folder it is told to search for platform
+// plugins when asked for either (for "windows" Qt may prefer its own plugin).
 #include <QObject>
 
 #include <windows.h>
