@@ -98,6 +98,6 @@ grep -q '^received verifyReq' "$work/sim.log" && fail "the daemon received a ver
 [ "$(logged 'Following a kiosk link (page 0, id 21)')" = 1 ] || fail "the link itself was not followed"
 
 if [ $failures -ne 0 ]; then
-  echo "--- kiosk log"; tr -d '\r' <"$kiosk_log" 2>/dev/null | tail -n 30
+  echo "--- kiosk log"; { tr -d '\r' <"$kiosk_log"; } 2>/dev/null | tail -n 30
   echo "--- simulator"; tail -n 20 "$work/sim.log"
 fi
