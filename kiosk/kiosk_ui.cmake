@@ -10,6 +10,7 @@ target_sources(kiosk_core PRIVATE
   src/services/app_usage_service.cpp
   src/services/application_package_info_service.cpp
   src/services/system_colour_scheme.h
+  src/kiosk_arguments.cpp
   src/start_up_guard.cpp
   src/verify_mode.cpp
 )

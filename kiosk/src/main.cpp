@@ -1,4 +1,5 @@
 #include "api/desktop/zpcld_server_api.h"
+#include "kiosk_arguments.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/desktop_host.h"
 #include "services/local_notifications_service.h"
@@ -8,7 +9,6 @@
 #include "services/platform/user_folders.h"
 #include "services/single_instance_channel.h"
 #include "start_up_guard.h"
-#include "utils/deep_link.h"
 #include "utils/logging/logging.h"
 #include "verify_mode.h"
 
@@ -23,7 +23,6 @@
 #include <QPointer>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 
 #ifdef _WIN32
@@ -59,51 +58,26 @@ struct Kiosk {
     }
 };
 
-bool hasArgument(const QStringList &arguments, const char *longForm, const char *shortForm)
-{
-    return arguments.contains(QLatin1String(longForm)) || arguments.contains(QLatin1String(shortForm));
-}
-
-// The value of "--language de" or "--language=de"; empty: not given.
-QString languageArgument(const QStringList &arguments)
-{
-    for (qsizetype at = 1; at < arguments.size(); ++at) {
-        const QString &argument = arguments.at(at);
-        if (argument == QStringLiteral("--language") && at + 1 < arguments.size()) {
-            return arguments.at(at + 1);
-        }
-        if (argument.startsWith(QStringLiteral("--language="))) {
-            return argument.mid(11);
-        }
-    }
-    return {};
-}
-
-// A "zephrin-kiosk:" link given on the command line (the desktop hands
-// links to the kiosk as its argument), or none.
-QString linkArgument(const QStringList &arguments)
-{
-    for (const QString &argument : arguments.mid(1)) {
-        if (DeepLink::looksLikeLink(argument)) {
-            return argument;
-        }
-    }
-    return {};
-}
-
 // What a later start hands the running kiosk: its link, else its language,
 // else "show".
-SingleInstanceChannel::Message messageForRunningKiosk(const QStringList &arguments)
+SingleInstanceChannel::Message messageForRunningKiosk(const KioskArguments &arguments)
 {
-    const QString link = linkArgument(arguments);
-    if (!link.isEmpty()) {
+    if (const QString link = arguments.link(); !link.isEmpty()) {
         return {QStringLiteral("openDeepLink"), link};
     }
-    const QString language = languageArgument(arguments);
-    if (!language.isEmpty()) {
+    if (const QString language = arguments.language(); !language.isEmpty()) {
         return {QStringLiteral("setLanguage"), language};
     }
     return {QStringLiteral("showMainWindow"), {}};
+}
+
+void logIgnoredArguments(const KioskArguments &arguments, PrefixLogger &log)
+{
+    const qsizetype ignored = arguments.ignoredAfterLink();
+    if (ignored > 0) {
+        log.w(ignored == 1 ? QStringLiteral("Ignoring 1 argument after the link")
+                           : QStringLiteral("Ignoring %1 arguments after the link").arg(ignored));
+    }
 }
 
 QCoro::Task<> closeLogsAndExit(int code)
@@ -122,14 +96,15 @@ void exitApp(int code)
 
 namespace {
 
-QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
+QCoro::Task<> kioskMain(KioskArguments arguments, Kiosk *kiosk)
 {
     kiosk->configuration = createZpcldConfigurationService(kiosk->configLog);
     const StartUpConfiguration startUpConfiguration = co_await readStartUpConfiguration(kiosk->configuration.get());
     const ZpcldAppConfiguration &configuration = startUpConfiguration.configuration;
 
-    const bool silent = hasArgument(arguments, "--silent", "-silent");
+    const bool silent = arguments.silent();
     setupLoggingToFile(configuration.debugLevel, silent);
+    logIgnoredArguments(arguments, kiosk->mainLog);
     if (startUpConfiguration.failure) {
         kiosk->mainLog.w(QStringLiteral("Cannot read the configuration, going on with the defaults"),
                          *startUpConfiguration.failure);
@@ -139,7 +114,7 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 
     kiosk->host = createDesktopHost();
     DesktopHost &host = *kiosk->host;
-    const bool verify = hasArgument(arguments, "--verify", "-verify");
+    const bool verify = arguments.verify();
     ZpcldServerApiSettings apiSettings;
     if (!verify) {
         apiSettings.catalogueCacheFile = QDir(userCacheFolder()).filePath(QStringLiteral("catalogue.json"));
@@ -182,7 +157,7 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     }
     DesktopHost *hostServices = kiosk->host.get();
     QStringList problems;
-    const KioskPreferences commandLine = KioskPreferences::fromTexts({}, languageArgument(arguments), problems);
+    const KioskPreferences commandLine = KioskPreferences::fromTexts({}, arguments.language(), problems);
     for (const QString &problem : std::as_const(problems)) {
         kiosk->mainLog.w(QStringLiteral("Ignoring on the command line: ") + problem);
     }
@@ -210,7 +185,7 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
     if (const std::optional<QString> error = host.registerLinkHandler(QCoreApplication::applicationFilePath())) {
         kiosk->mainLog.w(QStringLiteral("Cannot register the handler of kiosk links: ") + *error);
     }
-    if (const QString link = linkArgument(arguments); !link.isEmpty()) {
+    if (const QString link = arguments.link(); !link.isEmpty()) {
         channel->handle(QStringLiteral("openDeepLink"), link);
     }
     // The window's methods exist now: the calls of later starts held until
@@ -225,16 +200,6 @@ QCoro::Task<> kioskMain(QStringList arguments, Kiosk *kiosk)
 } // namespace
 
 namespace {
-
-bool isVerifyMode(int argc, char **argv)
-{
-    for (int n = 1; n < argc; ++n) {
-        if (std::strcmp(argv[n], "--verify") == 0 || std::strcmp(argv[n], "-verify") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Verify mode runs without a display (over SSH, from a service): it gets no
 // GUI application object at all.
@@ -255,17 +220,24 @@ int main(int argc, char **argv)
 #ifdef _WIN32
     writeToParentConsole();
 #endif
-    const bool verify = isVerifyMode(argc, argv);
-    const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv, verify);
+    const KioskArguments arguments = KioskArguments::ofThisProcess(argc, argv);
+    const bool verify = arguments.verify();
+    // Qt reads options of its own (plugin folders, styles, debuggers) from
+    // its arguments: it is given the program's name alone. Both outlive it.
+    int applicationArgc = 1;
+    char *applicationArgv[] = {argv[0], nullptr};
+    const std::unique_ptr<QCoreApplication> app = createApplication(applicationArgc, applicationArgv, verify);
     QCoreApplication::setApplicationName(QStringLiteral("kiosk"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KIOSK_VERSION));
 
-    if (!verify && SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(),
-                                                         messageForRunningKiosk(QCoreApplication::arguments()))) {
+    // A start that set arguments aside goes the whole way, so that its log says so.
+    if (!verify && arguments.ignoredAfterLink() == 0 &&
+        SingleInstanceChannel::sendToRunning(SingleInstanceChannel::nameForThisSession(),
+                                             messageForRunningKiosk(arguments))) {
         return 0;
     }
     Kiosk kiosk;
-    guardStartUp(kioskMain(QCoreApplication::arguments(), &kiosk), &kiosk.mainLog, exitApp);
+    guardStartUp(kioskMain(arguments, &kiosk), &kiosk.mainLog, exitApp);
     const int code = QCoreApplication::exec();
     kiosk.stop();
     return code;

@@ -6,12 +6,21 @@ export WINEDEBUG=-all
 
 kiosk_exe="$ZP_WINDOWS_BUILD_DIR/deploy/kiosk/kiosk.exe"
 configuration_key='HKLM\SOFTWARE\WOW6432Node\Zephrin\WinClient'
-kiosk_log="$WINEPREFIX/drive_c/ProgramData/Zephrin/kiosk.log"
+# The folder the service launcher makes for its own logs; users may only read it.
+launcher_folder="$WINEPREFIX/drive_c/ProgramData/Zephrin"
 work=$(mktemp -d)
 failures=0
 sim_pid=""
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# The kiosk's log: the user's own, in %LOCALAPPDATA%\Zephrin\logs.
+kiosk_log_path() {
+  local folder
+  folder=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null </dev/null | tr -d '\r')
+  [ -n "$folder" ] || return 1
+  echo "$(winepath -u "$folder" 2>/dev/null | sed 's:/*$::')/Zephrin/logs/kiosk.log"
+}
 
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 

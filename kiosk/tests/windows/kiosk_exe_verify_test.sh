@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # kiosk.exe --verify under Wine against the Linux zpcld-sim on the port that the
 # Wine registry names: exit 0 with the user name sent first and the result in
-# kiosk.log under the common application-data folder; without a daemon, exit 1
-# once the 4-second wait for the daemon has passed.
+# kiosk.log in the user's own %LOCALAPPDATA%\Zephrin\logs, with nothing
+# written to the service launcher's %ProgramData%\Zephrin; without a daemon,
+# exit 1 once the 4-second wait for the daemon has passed.
 #   kiosk_exe_verify_test.sh ZPCLD_SIM
 set -uo pipefail
 source "$(dirname "$0")/kiosk_exe_fixture.sh"
@@ -13,7 +14,11 @@ run() { "$ZP_SOURCE_DIR/scripts/wine-run.sh" "$@"; }
 port=$(free_port)
 set_configuration kioskPort REG_DWORD "$port"
 set_configuration debugLevel REG_DWORD 10
+kiosk_log=$(kiosk_log_path) || fail "no %LOCALAPPDATA% folder"
 rm -f "$kiosk_log"
+# The launcher's folder as the launcher leaves it: the kiosk must not write there.
+mkdir -p "$launcher_folder"
+touch "$work/before-the-kiosk"
 user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null </dev/null | tr -d '\r')
 
 echo "== verify with the daemon"
@@ -37,3 +42,7 @@ echo "== silent"
 rm -f "$kiosk_log"
 run --expect 1 -- "$kiosk_exe" --verify --silent >"$work/silent.out" || fail "silent verify"
 grep -q 'Could not send verify command' "$work/silent.out" "$kiosk_log" && fail "a result line was written though silent"
+
+echo "== the launcher's folder is left alone"
+written=$(find "$launcher_folder" -newer "$work/before-the-kiosk")
+[ -z "$written" ] || fail "the kiosk wrote into the launcher's folder: $written"

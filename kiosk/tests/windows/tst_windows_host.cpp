@@ -214,17 +214,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(levels, (QList<int>{10, 100}), 10000);
     }
 
-    void logFileGoesToTheCommonApplicationDataFolder()
+    // The service launcher's %ProgramData%\Zephrin is readable by users only
+    // (Wine does not enforce that): the kiosk's log goes to the user's own folder.
+    void logFileGoesToTheUsersLocalApplicationDataFolder()
     {
         const QString folder = getLogPath();
         QCOMPARE(QDir::fromNativeSeparators(folder),
-                 QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData")) + QStringLiteral("/Zephrin"));
+                 QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + QStringLiteral("/Zephrin/logs"));
+        QDir(folder).removeRecursively();
+        const QString launcherLog =
+            QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData")) + QStringLiteral("/Zephrin/kiosk.log");
+        QFile::remove(launcherLog);
+
         setupLoggingToFile(10, true);
         getPrefixLogger(QStringLiteral("[host test] ")).i(QStringLiteral("written under Windows"));
         await(quitLogging());
         QFile log(folder + QStringLiteral("/kiosk.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("INFO Kiosk - [host test] written under Windows"));
+        QVERIFY(!QFile::exists(launcherLog));
     }
 
     void trayThemeFollowsTheUsersRegistry()

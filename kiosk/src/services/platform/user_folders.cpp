@@ -35,3 +35,16 @@ QString userSettingsFolder()
 {
     return zephrinFolder("APPDATA", QStandardPaths::GenericConfigLocation);
 }
+
+QString userLogFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir(userCacheFolder()).filePath(QStringLiteral("logs"));
+#else
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (stateHome.isEmpty()) {
+        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return stateHome + QStringLiteral("/Zephrin");
+#endif
+}

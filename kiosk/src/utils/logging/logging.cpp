@@ -1,5 +1,6 @@
 #include "utils/logging/logging.h"
 
+#include "services/platform/user_folders.h"
 #include "utils/logging/console_log_output.h"
 #include "utils/logging/file_log_output.h"
 
@@ -11,10 +12,6 @@
 
 #include <cstdio>
 #include <filesystem>
-
-#ifdef Q_OS_WIN
-#include "shell_folders.h"
-#endif
 
 namespace {
 
@@ -50,24 +47,7 @@ void setLogLevel(int debugLevel)
 
 QString getLogPath()
 {
-#ifdef Q_OS_WIN
-    const CommonAppDataResult result = readCommonAppDataFolder();
-    if (result.systemError != 0) {
-        logger().e(QStringLiteral("error loading Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders from registry"),
-                   LogError::withText(QStringLiteral("OSError"), QString::fromStdWString(result.errorText)));
-        return QString();
-    }
-    if (!result.folder) {
-        return QString();
-    }
-    return QString::fromStdWString(*result.folder) + QStringLiteral("/Zephrin");
-#else
-    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    if (stateHome.isEmpty()) {
-        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
-    }
-    return stateHome + QStringLiteral("/Zephrin");
-#endif
+    return userLogFolder();
 }
 
 void setupLoggingToFile(int debugLevel, bool silent)
@@ -77,7 +57,8 @@ void setupLoggingToFile(int debugLevel, bool silent)
     const QString folder = getLogPath();
     if (!folder.isEmpty()) {
         std::error_code error;
-        std::filesystem::create_directories(folder.toStdString(), error);
+        // A path of UTF-16 units: user folders may hold names beyond the ANSI code page.
+        std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
         if (error) {
             std::fprintf(stderr, "Cannot create directory: %s: %s\n", qPrintable(folder), error.message().c_str());
         }

@@ -24,9 +24,9 @@ void setLogLevel(int debugLevel);
 // unless silent, a console output on standard output. Called once at start-up.
 void setupLoggingToFile(int debugLevel, bool silent);
 
-// The log folder: on Windows the common application-data folder from the
-// registry followed by "/Zephrin"; elsewhere $XDG_STATE_HOME/Zephrin
-// (default ~/.local/state/Zephrin). Possibly empty.
+// The log folder, the user's own (userLogFolder()): on Windows
+// %LOCALAPPDATA%\Zephrin\logs; elsewhere $XDG_STATE_HOME/Zephrin (default
+// ~/.local/state/Zephrin). Possibly empty.
 QString getLogPath();
 
 // Flushes and closes every attached file output, one after the other.
