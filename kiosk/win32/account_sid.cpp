@@ -62,13 +62,11 @@ DWORD tokenUserSid(HANDLE process, std::wstring &sid)
 
 DWORD listedProcessSid(DWORD pid, std::wstring &sid)
 {
-    DWORD level = 1;
-    LPWSTR listing = nullptr;
+    WTS_PROCESS_INFOW *processes = nullptr;
     DWORD count = 0;
-    if (!WTSEnumerateProcessesExW(WTS_CURRENT_SERVER_HANDLE, &level, WTS_ANY_SESSION, &listing, &count)) {
+    if (!WTSEnumerateProcessesW(WTS_CURRENT_SERVER_HANDLE, 0, 1, &processes, &count)) {
         return GetLastError();
     }
-    const auto *processes = reinterpret_cast<const WTS_PROCESS_INFO_EXW *>(listing);
     DWORD result = ERROR_NOT_FOUND;
     for (DWORD i = 0; i < count; ++i) {
         if (processes[i].ProcessId == pid) {
@@ -76,7 +74,7 @@ DWORD listedProcessSid(DWORD pid, std::wstring &sid)
             break;
         }
     }
-    WTSFreeMemoryExW(WTSTypeProcessInfoLevel1, listing, count);
+    WTSFreeMemory(processes);
     return result;
 }
 

@@ -2,6 +2,8 @@
 // user name, toasts, running programs, session switches, the registry
 // configuration and its watch, the log folder, the tray theme and the
 // display language.
+#include "api/desktop/listener_owner_decision.h"
+#include "api/desktop/windows/windows_listener_owner_lookup.h"
 #include "locale_resolution.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/native_channel.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpServer>
 #include <QTest>
 
 #include <windows.h>
@@ -81,6 +84,32 @@ class TestWindowsHost : public QObject {
     Q_OBJECT
 
 private slots:
+    void ownListenerIsTrustedAsTheDaemon_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("IPv4") << QStringLiteral("127.0.0.1");
+        QTest::newRow("IPv6") << QStringLiteral("::1");
+    }
+
+    void ownListenerIsTrustedAsTheDaemon()
+    {
+        QFETCH(QString, address);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(address), 0));
+        const WindowsListenerOwnerLookup lookup;
+
+        const QList<TcpListener> listeners = lookup.listenersOn(server.serverPort());
+        const ListenerOwnerDecision decision = ListenerOwnerDecision::decide(
+            listeners, QHostAddress(address), server.serverPort(), lookup.trustedOwnerIds());
+
+        QCOMPARE(listeners.size(), 1);
+        QVERIFY2(decision.allowed, qPrintable(decision.owner));
+        QVERIFY(lookup.trustedOwnerIds().contains(listeners.first().owner.id));
+        QVERIFY(listeners.first().owner.id.startsWith(QStringLiteral("S-1-5-")));
+        QVERIFY(!listeners.first().owner.name.isEmpty());
+        QCOMPARE(lookup.trustedOwnerIds().first(), QStringLiteral("S-1-5-18"));
+    }
+
     void userNameIsTheAccountName()
     {
         WindowsDesktopHost host;
