@@ -103,6 +103,14 @@ private slots:
             listeners, QHostAddress(address), server.serverPort(), lookup.trustedOwnerIds());
 
         QCOMPARE(listeners.size(), 1);
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        const bool underWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+        if (underWine && listeners.first().owner.id == QStringLiteral("process 0")) {
+            // Wine lists listeners without their processes: such a listener is never trusted.
+            QVERIFY(!decision.allowed);
+            QCOMPARE(decision.owner, QStringLiteral("process 0"));
+            QSKIP("Wine does not name the process of a listener");
+        }
         QVERIFY2(decision.allowed, qPrintable(decision.owner));
         QVERIFY(lookup.trustedOwnerIds().contains(listeners.first().owner.id));
         QVERIFY(listeners.first().owner.id.startsWith(QStringLiteral("S-1-5-")));

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -62,11 +64,29 @@ private:
     unsigned short m_port = 0;
 };
 
-class TcpListenerTable : public testing::TestWithParam<int> {};
+// Wine lists listeners without their processes (owner 0).
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+class TcpListenerTable : public testing::TestWithParam<int> {
+protected:
+    // The row of the listener's port, or none.
+    static std::optional<TcpListenerRow> rowOf(unsigned short port)
+    {
+        std::vector<TcpListenerRow> rows;
+        EXPECT_EQ(readTcpListeners(rows), static_cast<unsigned long>(NO_ERROR));
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const TcpListenerRow &entry) { return entry.port == port; });
+        return row == rows.end() ? std::nullopt : std::optional<TcpListenerRow>(*row);
+    }
+};
 
 } // namespace
 
-TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcessAndItsAccount)
+TEST_P(TcpListenerTable, OwnListenerIsListedWithItsAddress)
 {
     const OwnListener listener(GetParam());
     if (listener.port() == 0 && GetParam() == AF_INET6) {
@@ -74,11 +94,8 @@ TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcessAndItsAccount)
     }
     ASSERT_NE(listener.port(), 0);
 
-    std::vector<TcpListenerRow> rows;
-    ASSERT_EQ(readTcpListeners(rows), static_cast<unsigned long>(NO_ERROR));
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const TcpListenerRow &entry) { return entry.port == listener.port(); });
-    ASSERT_NE(row, rows.end());
+    const std::optional<TcpListenerRow> row = rowOf(listener.port());
+    ASSERT_TRUE(row);
     EXPECT_EQ(row->ipv6, GetParam() == AF_INET6);
     if (row->ipv6) {
         EXPECT_EQ(row->address[15], 1);
@@ -86,10 +103,31 @@ TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcessAndItsAccount)
         EXPECT_EQ(row->address[0], 127);
         EXPECT_EQ(row->address[3], 1);
     }
-    EXPECT_EQ(row->pid, GetCurrentProcessId());
+}
 
+TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcess)
+{
+    const OwnListener listener(GetParam());
+    if (listener.port() == 0 && GetParam() == AF_INET6) {
+        GTEST_SKIP() << "no IPv6 loopback here";
+    }
+    const std::optional<TcpListenerRow> row = rowOf(listener.port());
+    ASSERT_TRUE(row);
+    if (row->pid == 0 && underWine()) {
+        GTEST_SKIP() << "Wine does not name the process of a listener";
+    }
+    EXPECT_EQ(row->pid, GetCurrentProcessId());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, TcpListenerTable, testing::Values(AF_INET, AF_INET6),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == AF_INET ? "IPv4" : "IPv6";
+                         });
+
+TEST(AccountSid, ThisProcessRunsAsItsOwnAccount)
+{
     std::wstring owner;
-    ASSERT_EQ(readProcessAccountSid(row->pid, owner), static_cast<unsigned long>(ERROR_SUCCESS));
+    ASSERT_EQ(readProcessAccountSid(GetCurrentProcessId(), owner), static_cast<unsigned long>(ERROR_SUCCESS));
     std::wstring own;
     ASSERT_EQ(readOwnAccountSid(own), static_cast<unsigned long>(ERROR_SUCCESS));
     EXPECT_EQ(owner, own);
@@ -97,11 +135,6 @@ TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcessAndItsAccount)
     EXPECT_NE(owner, std::wstring(localSystemSid));
     EXPECT_FALSE(accountNameOfSid(owner).empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Families, TcpListenerTable, testing::Values(AF_INET, AF_INET6),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return info.param == AF_INET ? "IPv4" : "IPv6";
-                         });
 
 TEST(AccountSid, LocalSystemHasAName)
 {
