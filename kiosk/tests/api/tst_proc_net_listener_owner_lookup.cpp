@@ -1,6 +1,7 @@
 // The Linux table of listening sockets: the kernel's text and the live tables.
 
 #include "api/desktop/linux/proc_net_listener_owner_lookup.h"
+#include "api/desktop/proc_net_tcp_table.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -77,7 +78,7 @@ private slots:
     {
         QFETCH(QByteArray, table);
         QFETCH(QStringList, expected);
-        QCOMPARE(describeAll(ProcNetListenerOwnerLookup::parseTable(table)), expected);
+        QCOMPARE(describeAll(ProcNetTcpTable::parse(table)), expected);
     }
 
     void listenersOnAPortComeFromBothTables()

@@ -3,7 +3,7 @@
 // configuration and its watch, the log folder, the tray theme and the
 // display language.
 #include "api/desktop/listener_owner_decision.h"
-#include "api/desktop/windows/windows_listener_owner_lookup.h"
+#include "api/desktop/listener_owner_lookup.h"
 #include "locale_resolution.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/native_channel.h"
@@ -17,6 +17,7 @@
 #include "tray_toasts.h"
 #include "utils/logging/logging.h"
 #include "utils/logging/prefix_logger.h"
+#include "wine_detection.h"
 
 #include <QCoro/QCoroTask>
 
@@ -96,26 +97,26 @@ private slots:
         QFETCH(QString, address);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress(address), 0));
-        const WindowsListenerOwnerLookup lookup;
+        const std::unique_ptr<ListenerOwnerLookup> lookup = createSystemListenerOwnerLookup();
+        const QStringList trusted = lookup->trustedOwnerIds();
 
-        const QList<TcpListener> listeners = lookup.listenersOn(server.serverPort());
-        const ListenerOwnerDecision decision = ListenerOwnerDecision::decide(
-            listeners, QHostAddress(address), server.serverPort(), lookup.trustedOwnerIds());
+        const QList<TcpListener> listeners = lookup->listenersOn(server.serverPort());
+        const ListenerOwnerDecision decision =
+            ListenerOwnerDecision::decide(listeners, QHostAddress(address), server.serverPort(), trusted);
 
         QCOMPARE(listeners.size(), 1);
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        const bool underWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
-        if (underWine && listeners.first().owner.id == QStringLiteral("process 0")) {
-            // Wine lists listeners without their processes: such a listener is never trusted.
-            QVERIFY(!decision.allowed);
-            QCOMPARE(decision.owner, QStringLiteral("process 0"));
-            QSKIP("Wine does not name the process of a listener");
-        }
         QVERIFY2(decision.allowed, qPrintable(decision.owner));
-        QVERIFY(lookup.trustedOwnerIds().contains(listeners.first().owner.id));
+        QCOMPARE(trusted.size(), 2);
+        QCOMPARE(listeners.first().owner.id, trusted.last());
+        if (isRunningUnderWine()) {
+            // The host's Unix user, as its kernel's tables name it.
+            QCOMPARE(trusted.first(), QStringLiteral("0"));
+            QCOMPARE(listeners.first().owner.name, QStringLiteral("uid ") + trusted.last());
+            return;
+        }
         QVERIFY(listeners.first().owner.id.startsWith(QStringLiteral("S-1-5-")));
         QVERIFY(!listeners.first().owner.name.isEmpty());
-        QCOMPARE(lookup.trustedOwnerIds().first(), QStringLiteral("S-1-5-18"));
+        QCOMPARE(trusted.first(), QStringLiteral("S-1-5-18"));
     }
 
     void userNameIsTheAccountName()

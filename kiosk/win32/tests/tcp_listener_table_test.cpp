@@ -1,5 +1,6 @@
 #include "account_sid.h"
 #include "tcp_listener_table.h"
+#include "wine_detection.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -64,13 +65,6 @@ private:
     unsigned short m_port = 0;
 };
 
-// Wine lists listeners without their processes (owner 0).
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
 class TcpListenerTable : public testing::TestWithParam<int> {
 protected:
     // The row of the listener's port, or none.
@@ -113,7 +107,8 @@ TEST_P(TcpListenerTable, OwnListenerIsOwnedByThisProcess)
     }
     const std::optional<TcpListenerRow> row = rowOf(listener.port());
     ASSERT_TRUE(row);
-    if (row->pid == 0 && underWine()) {
+    if (row->pid == 0 && isRunningUnderWine()) {
+        // The kiosk reads the host's tables there instead.
         GTEST_SKIP() << "Wine does not name the process of a listener";
     }
     EXPECT_EQ(row->pid, GetCurrentProcessId());

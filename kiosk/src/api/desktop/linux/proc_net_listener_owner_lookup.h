@@ -2,7 +2,6 @@
 
 #include "api/desktop/listener_owner_lookup.h"
 
-#include <QByteArrayView>
 #include <QString>
 
 // Reads the listening sockets and their owners' uids from the kernel's tables
@@ -16,11 +15,6 @@ public:
 
     QList<TcpListener> listenersOn(quint16 port) const override;
     QStringList trustedOwnerIds() const override;
-
-    // The listening sockets of one table as the kernel writes it: addresses as
-    // words in the machine's byte order, ports in hexadecimal, state 0A for
-    // LISTEN, the owner's uid as a decimal. Owners carry no name here.
-    static QList<TcpListener> parseTable(QByteArrayView text);
 
 private:
     QString m_ipv4Table;

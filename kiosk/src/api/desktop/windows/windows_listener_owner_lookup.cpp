@@ -1,7 +1,10 @@
 #include "api/desktop/windows/windows_listener_owner_lookup.h"
 
+#include "api/desktop/windows/wine_host_listener_owner_lookup.h"
+
 #include "account_sid.h"
 #include "tcp_listener_table.h"
+#include "wine_detection.h"
 
 #include <QHash>
 
@@ -59,5 +62,9 @@ QStringList WindowsListenerOwnerLookup::trustedOwnerIds() const
 
 std::unique_ptr<ListenerOwnerLookup> createSystemListenerOwnerLookup()
 {
+    // Wine's TCP table names no listener's process; the host's tables do.
+    if (isRunningUnderWine()) {
+        return std::make_unique<WineHostListenerOwnerLookup>();
+    }
     return std::make_unique<WindowsListenerOwnerLookup>();
 }
