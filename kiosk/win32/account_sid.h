@@ -2,13 +2,18 @@
 
 #include <string>
 
-// The security identifier of the account a process runs as, in its text form
-// ("S-1-5-21-…"), read from the process token. Each returns the system's code
-// (ERROR_SUCCESS on success); sid is empty on failure.
+// The SID of LocalSystem, the account of system services.
+inline constexpr wchar_t localSystemSid[] = L"S-1-5-18";
 
-// This process's account.
+// The SID ("S-1-5-21-...") of the account a process runs as: the user of its
+// token, else (a process this account may not open, such as a service) the
+// user the terminal services list for it. Returns the system's code; sid is
+// empty on failure.
+unsigned long readProcessAccountSid(unsigned long pid, std::wstring &sid);
+
+// The SID of the account this process runs as.
 unsigned long readOwnAccountSid(std::wstring &sid);
 
-// The account of the process with the id; needs the right to query it (any
-// process of the same user has it).
-unsigned long readProcessAccountSid(unsigned long processId, std::wstring &sid);
+// "DOMAIN\name" of an account (LookupAccountSidW); empty when the system
+// cannot name it.
+std::wstring accountNameOfSid(const std::wstring &sid);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // A kiosk link with fake host services, connected to a simulated daemon on
@@ -41,7 +42,9 @@ struct LinkFixture {
     static constexpr auto catalogueSaveDelay = std::chrono::milliseconds(20);
 
     // catalogueCacheFile: where the link keeps the last catalogue; empty: nowhere.
-    explicit LinkFixture(std::chrono::milliseconds reconnect = reconnectDelay, const QString &catalogueCacheFile = {})
+    // adjust changes the link's settings further.
+    explicit LinkFixture(std::chrono::milliseconds reconnect = reconnectDelay, const QString &catalogueCacheFile = {},
+                         const std::function<void(ZpcldServerApiSettings &)> &adjust = {})
     {
         if (!sim.listen(0)) {
             qFatal("simulator cannot listen");
@@ -53,6 +56,9 @@ struct LinkFixture {
         settings.uiSettingsFolder = uiSettingsFolder.path();
         settings.catalogueCacheFile = catalogueCacheFile;
         settings.catalogueSaveDelay = catalogueSaveDelay;
+        if (adjust) {
+            adjust(settings);
+        }
         api = std::make_unique<ZpcldServerApi>(
             configuration,
             ZpcldServerApiServices{urlOpener, platform, location, ipAddressFinder, fastUserSwitch}, settings);

@@ -2,6 +2,8 @@
 // user name, toasts, running programs, session switches, the registry
 // configuration and its watch, the log folder, the tray theme and the
 // display language.
+#include "api/desktop/listener_owner_decision.h"
+#include "api/desktop/listener_owner_lookup.h"
 #include "locale_resolution.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/native_channel.h"
@@ -15,12 +17,14 @@
 #include "tray_toasts.h"
 #include "utils/logging/logging.h"
 #include "utils/logging/prefix_logger.h"
+#include "wine_detection.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpServer>
 #include <QTest>
 
 #include <windows.h>
@@ -100,6 +104,40 @@ class TestWindowsHost : public QObject {
     Q_OBJECT
 
 private slots:
+    void ownListenerIsTrustedAsTheDaemon_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("IPv4") << QStringLiteral("127.0.0.1");
+        QTest::newRow("IPv6") << QStringLiteral("::1");
+    }
+
+    void ownListenerIsTrustedAsTheDaemon()
+    {
+        QFETCH(QString, address);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress(address), 0));
+        const std::unique_ptr<ListenerOwnerLookup> lookup = createSystemListenerOwnerLookup();
+        const QStringList trusted = lookup->trustedOwnerIds();
+
+        const QList<TcpListener> listeners = lookup->listenersOn(server.serverPort());
+        const ListenerOwnerDecision decision =
+            ListenerOwnerDecision::decide(listeners, QHostAddress(address), server.serverPort(), trusted);
+
+        QCOMPARE(listeners.size(), 1);
+        QVERIFY2(decision.allowed, qPrintable(decision.owner));
+        QCOMPARE(trusted.size(), 2);
+        QCOMPARE(listeners.first().owner.id, trusted.last());
+        if (isRunningUnderWine()) {
+            // The host's Unix user, as its kernel's tables name it.
+            QCOMPARE(trusted.first(), QStringLiteral("0"));
+            QCOMPARE(listeners.first().owner.name, QStringLiteral("uid ") + trusted.last());
+            return;
+        }
+        QVERIFY(listeners.first().owner.id.startsWith(QStringLiteral("S-1-5-")));
+        QVERIFY(!listeners.first().owner.name.isEmpty());
+        QCOMPARE(trusted.first(), QStringLiteral("S-1-5-18"));
+    }
+
     void userNameIsTheAccountName()
     {
         WindowsDesktopHost host;

@@ -1,6 +1,8 @@
 #include "api/desktop/zpcld_server_api.h"
 
 #include "api/desktop/connection_reset_probe.h"
+#include "api/desktop/host_lookup.h"
+#include "api/desktop/listener_owner_decision.h"
 #include "api/desktop/server_api_exception.h"
 #include "api/desktop/socket_waits.h"
 #include "api/desktop/zpcld_api_cancel_token.h"
@@ -55,6 +57,15 @@ LogError socketError(const QString &text)
     return LogError::withText(QStringLiteral("SocketException"), text);
 }
 
+// "127.0.0.1:20020", "[::1]:20020".
+QString endpointText(const QHostAddress &address, quint16 port)
+{
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                             : address.toString();
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
 } // namespace
 
 ZpcldServerApi::ZpcldServerApi(ConfigurationService &configuration, ZpcldServerApiServices services,
@@ -63,6 +74,7 @@ ZpcldServerApi::ZpcldServerApi(ConfigurationService &configuration, ZpcldServerA
     , m_configuration(configuration)
     , m_services(services)
     , m_settings(std::move(settings))
+    , m_listenerOwners(m_settings.listenerOwners ? m_settings.listenerOwners : createSystemListenerOwnerLookup())
     , m_log(getPrefixLogger(QStringLiteral("[ZPCLD] ")))
     , m_pendingRequests(m_settings.requestTimeout)
     , m_offlineCatalogue(m_settings.catalogueCacheFile, m_settings.catalogueSaveDelay,
@@ -190,13 +202,11 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
         }
         const auto port = quint16(configuration.kioskPort);
         m_log.i(QStringLiteral("Connecting to zpcld at ") + m_settings.host + QLatin1Char(':') + QString::number(port));
-        QPointer<QTcpSocket> socket = new QTcpSocket(this);
-        const OneShot<bool> connected = readyOrClosed(socket, &QAbstractSocket::connected);
-        socket->connectToHost(m_settings.host, port);
-        const bool isConnected = co_await connected;
+        const ConnectAttempt attempt = co_await connectToDaemon(port);
         if (!self) {
             co_return;
         }
+        QPointer<QTcpSocket> socket = attempt.socket;
         if (m_stopRequested) {
             if (socket) {
                 socket->abort();
@@ -204,12 +214,8 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
             }
             break;
         }
-        if (!isConnected || !socket) {
-            m_log.e(QStringLiteral("Failed to connect to zpcld, retrying in 3 seconds"),
-                    socketError(socket ? socket->errorString() : QStringLiteral("socket destroyed")));
-            if (socket) {
-                socket->deleteLater();
-            }
+        if (!socket) {
+            m_log.e(QStringLiteral("Failed to connect to zpcld, retrying in 3 seconds"), socketError(attempt.error));
             m_offlineCatalogue.daemonUnreachable();
             co_await waitBeforeReconnecting();
             if (!self) {
@@ -266,6 +272,72 @@ QCoro::Task<> ZpcldServerApi::connectionPasses()
         }
         m_socket = nullptr;
     }
+}
+
+QCoro::Task<ZpcldServerApi::ConnectAttempt> ZpcldServerApi::connectToDaemon(quint16 port)
+{
+    QPointer<ZpcldServerApi> self(this);
+    const OneShot<QHostInfo> lookup =
+        m_settings.lookUpHost ? m_settings.lookUpHost(m_settings.host, this) : lookUpHost(m_settings.host, this);
+    const QHostInfo host = co_await lookup;
+    if (!self) {
+        co_return ConnectAttempt{};
+    }
+    ConnectAttempt attempt;
+    attempt.error = host.error() == QHostInfo::NoError ? QStringLiteral("Host not found") : host.errorString();
+    const QList<QHostAddress> addresses = host.addresses();
+    for (const QHostAddress &address : addresses) {
+        if (m_stopRequested) {
+            break;
+        }
+        attempt = co_await connectToAddress(address, port);
+        if (!self) {
+            co_return ConnectAttempt{};
+        }
+        if (attempt.socket) {
+            break;
+        }
+    }
+    co_return attempt;
+}
+
+QCoro::Task<ZpcldServerApi::ConnectAttempt> ZpcldServerApi::connectToAddress(QHostAddress address, quint16 port)
+{
+    QPointer<ZpcldServerApi> self(this);
+    QPointer<QTcpSocket> socket = new QTcpSocket(this);
+    const OneShot<bool> connected = readyOrClosed(socket, &QAbstractSocket::connected);
+    socket->connectToHost(address, port);
+    const bool isConnected = co_await connected;
+    if (!self) {
+        co_return ConnectAttempt{};
+    }
+    if (!isConnected || !socket) {
+        ConnectAttempt failed{nullptr, socket ? socket->errorString() : QStringLiteral("socket destroyed")};
+        if (socket) {
+            socket->deleteLater();
+        }
+        co_return failed;
+    }
+    // Anyone may listen on a loopback address the daemon does not hold: only
+    // a listener of the system account (or, for tests and the simulator, of
+    // this user) hears the user name and may drive the kiosk.
+    const QString holder = refusedListenerOwner(*socket);
+    if (!holder.isEmpty()) {
+        m_log.e(QStringLiteral("Refusing zpcld impostor on ") + endpointText(address, port)
+                + QStringLiteral(": owned by ") + holder);
+        socket->abort();
+        socket->deleteLater();
+        co_return ConnectAttempt{nullptr, QStringLiteral("The listener is not the daemon's")};
+    }
+    co_return ConnectAttempt{socket, {}};
+}
+
+QString ZpcldServerApi::refusedListenerOwner(const QTcpSocket &socket) const
+{
+    const quint16 port = socket.peerPort();
+    const ListenerOwnerDecision decision = ListenerOwnerDecision::decide(
+        m_listenerOwners->listenersOn(port), socket.peerAddress(), port, m_listenerOwners->trustedOwnerIds());
+    return decision.allowed ? QString() : decision.owner;
 }
 
 QCoro::Task<bool> ZpcldServerApi::readMessages(QPointer<QTcpSocket> socket)

@@ -16,6 +16,7 @@
 #include "utils/logging/prefix_logger.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
 
@@ -124,6 +125,18 @@ private:
     Completion startConnectionLoop();
     QCoro::Task<> runConnectionLoop(Completion ended);
     QCoro::Task<> connectionPasses();
+    // A connected socket, or none and the last failure's text.
+    struct ConnectAttempt {
+        QPointer<QTcpSocket> socket;
+        QString error;
+    };
+    // Tries the host's addresses in order until one connects to a trusted
+    // listener.
+    QCoro::Task<ConnectAttempt> connectToDaemon(quint16 port);
+    QCoro::Task<ConnectAttempt> connectToAddress(QHostAddress address, quint16 port);
+    // The owner of the listener that accepted the socket when it is not
+    // trusted; empty when it is.
+    QString refusedListenerOwner(const QTcpSocket &socket) const;
     // True when at least one whole message came before the stream ended.
     QCoro::Task<bool> readMessages(QPointer<QTcpSocket> socket);
     void logReadFailure(const QTcpSocket &socket, const ConnectionResetProbe &resetProbe);
@@ -169,6 +182,7 @@ private:
     ConfigurationService &m_configuration;
     ZpcldServerApiServices m_services;
     ZpcldServerApiSettings m_settings;
+    std::shared_ptr<const ListenerOwnerLookup> m_listenerOwners;
     PrefixLogger m_log;
 
     std::unique_ptr<ConfigurationSubscription> m_configurationSubscription;

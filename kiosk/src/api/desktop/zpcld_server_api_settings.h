@@ -1,15 +1,25 @@
 #pragma once
 
+#include "api/desktop/listener_owner_lookup.h"
+#include "api/desktop/one_shot.h"
+
 #include <QDateTime>
+#include <QHostInfo>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 // The daemon link's waits and clock. Tests shorten the waits and set the
 // clock; the program uses the defaults.
 struct ZpcldServerApiSettings {
     QString host = QStringLiteral("localhost");
+    // The addresses of the host, tried in order; empty: the system's resolver.
+    std::function<OneShot<QHostInfo>(const QString &host, QObject *context)> lookUpHost;
+    // Who holds the daemon's port; empty: the system's table of listening
+    // sockets.
+    std::shared_ptr<const ListenerOwnerLookup> listenerOwners;
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
     std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
     // A longer frame closes the connection instead of being buffered.
