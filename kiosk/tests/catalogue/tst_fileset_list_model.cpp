@@ -56,16 +56,6 @@ private slots:
 
 namespace {
 
-QString repeated(const QString &part, int count)
-{
-    QString text;
-    text.reserve(part.size() * count);
-    for (int n = 0; n < count; ++n) {
-        text += part;
-    }
-    return text;
-}
-
 QList<qint64> rowIds(const FilesetListModel &model)
 {
     QList<qint64> ids;
@@ -501,13 +491,13 @@ void TestFilesetListModel::hostileDescription_data()
     QTest::newRow("@import") << "<style>@import url(\"file:///etc/passwd\");</style><p>Tool text</p>" << "Tool text";
     QTest::newRow("endless file background") << "<body background=\"/dev/zero\">Tool text</body>" << "Tool text";
     QTest::newRow("8,000 nested tables (120 KB)")
-        << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("Tool text") << "Tool text";
+        << QStringLiteral("<table><tr><td>").repeated(8000) + QStringLiteral("Tool text") << "Tool text";
     // The card keeps the first 1000 characters: far more than its two lines.
-    QTest::newRow("1 MB of text") << repeated(QStringLiteral("word "), 200000)
-                                  << repeated(QStringLiteral("word "), 200).trimmed();
+    QTest::newRow("1 MB of text") << QStringLiteral("word ").repeated(200000)
+                                  << QStringLiteral("word ").repeated(200).trimmed();
     // Only the first 256 KiB are read; what is read of a longer text ends with "...".
     QTest::newRow("text after 1 MB of markup")
-        << repeated(QStringLiteral("<x/>"), 250000) + QStringLiteral("late text") << "...";
+        << QStringLiteral("<x/>").repeated(250000) + QStringLiteral("late text") << "...";
 }
 
 // What the card shows of a description written to harm: the text, and only

@@ -15,16 +15,6 @@ Q_DECLARE_METATYPE(ConnectionStatus)
 
 namespace {
 
-QString repeated(const QString &part, int count)
-{
-    QString text;
-    text.reserve(part.size() * count);
-    for (int n = 0; n < count; ++n) {
-        text += part;
-    }
-    return text;
-}
-
 QString english(const char *text)
 {
     return QString::fromUtf8(text);
@@ -84,12 +74,12 @@ private slots:
         QTest::newRow("unclosed tags") << QStringLiteral("<<<") << 3 << false << false;
         QTest::newRow("empty entity") << QStringLiteral("&;") << 2 << false << false;
         // Each read in one pass, however the regular expression engine runs.
-        QTest::newRow("1 MB without a closing bracket") << repeated(QStringLiteral("<a"), 500000) << 1000000 << true << false;
-        QTest::newRow("1 MB without a semicolon") << repeated(QStringLiteral("&a"), 500000) << 1000000 << true << false;
-        QTest::newRow("1 MB of brackets and ampersands") << repeated(QStringLiteral("&<"), 500000) << 1000000 << true << false;
+        QTest::newRow("1 MB without a closing bracket") << QStringLiteral("<a").repeated(500000) << 1000000 << true << false;
+        QTest::newRow("1 MB without a semicolon") << QStringLiteral("&a").repeated(500000) << 1000000 << true << false;
+        QTest::newRow("1 MB of brackets and ampersands") << QStringLiteral("&<").repeated(500000) << 1000000 << true << false;
         QTest::newRow("8,000 nested tables")
-            << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("x")
-                + repeated(QStringLiteral("</td></tr></table>"), 8000)
+            << QStringLiteral("<table><tr><td>").repeated(8000) + QStringLiteral("x")
+                + QStringLiteral("</td></tr></table>").repeated(8000)
             << 48001 << true << true;
     }
     void plainLengthAndFolding()
@@ -123,14 +113,14 @@ private slots:
         QTest::newRow("a carriage return does not end it") << QStringLiteral("font-family:a\rb;c") << QStringLiteral("c");
         QTest::newRow("no semicolon") << QStringLiteral("x font-family: A") << QStringLiteral("x font-family: A");
         // Each read in one pass, however the regular expression engine runs.
-        const QString withoutEnd = repeated(QStringLiteral("font-family:"), 90000);
+        const QString withoutEnd = QStringLiteral("font-family:").repeated(90000);
         QTest::newRow("1 MB of declarations without a semicolon") << withoutEnd << withoutEnd;
-        const QString lineByLine = repeated(QStringLiteral("font-family:x\n"), 80000) + QStringLiteral(";");
+        const QString lineByLine = QStringLiteral("font-family:x\n").repeated(80000) + QStringLiteral(";");
         QTest::newRow("1 MB of declarations, each on a line") << lineByLine << lineByLine;
-        QTest::newRow("80,000 declarations") << repeated(QStringLiteral("font-family:x;y"), 80000)
+        QTest::newRow("80,000 declarations") << QStringLiteral("font-family:x;y").repeated(80000)
                                              << QString(80000, QLatin1Char('y'));
         QTest::newRow("1 MB of empty lines")
-            << repeated(QStringLiteral("<br />"), 170000) << repeated(QStringLiteral("&nbsp;"), 170000);
+            << QStringLiteral("<br />").repeated(170000) << QStringLiteral("&nbsp;").repeated(170000);
     }
     void formatHtmlRules()
     {

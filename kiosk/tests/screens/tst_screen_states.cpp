@@ -112,16 +112,6 @@ struct CollectLogsFixture {
     }
 };
 
-QString repeated(const QString &part, int count)
-{
-    QString text;
-    text.reserve(part.size() * count);
-    for (int n = 0; n < count; ++n) {
-        text += part;
-    }
-    return text;
-}
-
 QStringList labels(const QVariantList &rows)
 {
     QStringList list;
@@ -330,9 +320,9 @@ private slots:
         QTest::newRow("endless file background") << "<body background=\"/dev/zero\">Tool text</body>" << true
                                                  << "Tool text";
         QTest::newRow("8,000 nested tables (120 KB)")
-            << repeated(QStringLiteral("<table><tr><td>"), 8000) + QStringLiteral("Tool text") << true << "Tool text";
+            << QStringLiteral("<table><tr><td>").repeated(8000) + QStringLiteral("Tool text") << true << "Tool text";
         // Read up to the limit, then "...".
-        const QString words = repeated(QStringLiteral("word "), 200000);
+        const QString words = QStringLiteral("word ").repeated(200000);
         QTest::newRow("1 MB of text")
             << words << false << words.left(HtmlSanitizer::maxInputLength) + QStringLiteral("...");
         QTest::newRow("1 MB of marked up text")

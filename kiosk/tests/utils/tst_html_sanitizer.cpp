@@ -27,20 +27,10 @@ std::unique_ptr<QObject> showAsRichText(QQmlEngine &engine, QQuickWindow &window
     return object;
 }
 
-QString repeated(const QString &part, int count)
-{
-    QString text;
-    text.reserve(part.size() * count);
-    for (int n = 0; n < count; ++n) {
-        text += part;
-    }
-    return text;
-}
-
 // 8,000 of them make 120 KB.
 QString nestedTables(int depth, const QString &text)
 {
-    return repeated(QStringLiteral("<table><tr><td>"), depth) + text;
+    return QStringLiteral("<table><tr><td>").repeated(depth) + text;
 }
 
 // The details page's path: cleaned, sanitised and styled for the rich text view.
@@ -132,7 +122,7 @@ private slots:
     void deepNestingIsCutAtTheLimit()
     {
         const int depth = 32000; // as deep as the read limit allows
-        const QString html = repeated(QStringLiteral("<b><div>"), depth) + QStringLiteral("x");
+        const QString html = QStringLiteral("<b><div>").repeated(depth) + QStringLiteral("x");
         QVERIFY(html.size() > 250000 && html.size() <= HtmlSanitizer::maxInputLength);
         const QString sanitized = HtmlSanitizer::sanitize(html);
         QCOMPARE(sanitized.count(QStringLiteral("<b>")), HtmlSanitizer::maxDepth);
@@ -148,20 +138,20 @@ private slots:
         QTest::addColumn<QString>("plain");
 
         QTest::newRow("8,000 nested tables") << nestedTables(8000, QStringLiteral("Tool")) << "Tool" << "Tool";
-        QTest::newRow("8,000 nested lists") << repeated(QStringLiteral("<ul><li>"), 8000) + QStringLiteral("x")
-                                            << repeated(QStringLiteral("<ul><li>"), HtmlSanitizer::maxDepth / 2)
-                + QStringLiteral("x") + repeated(QStringLiteral("</li></ul>"), HtmlSanitizer::maxDepth / 2)
+        QTest::newRow("8,000 nested lists") << QStringLiteral("<ul><li>").repeated(8000) + QStringLiteral("x")
+                                            << QStringLiteral("<ul><li>").repeated(HtmlSanitizer::maxDepth / 2)
+                + QStringLiteral("x") + QStringLiteral("</li></ul>").repeated(HtmlSanitizer::maxDepth / 2)
                                             << "x";
         // Read up to the limit, then "..."; the plain text stops at its own length.
-        const QString words = repeated(QStringLiteral("word "), 200000);
+        const QString words = QStringLiteral("word ").repeated(200000);
         QTest::newRow("1 MB of text") << words << words.left(HtmlSanitizer::maxInputLength) + QStringLiteral("...")
-                                      << repeated(QStringLiteral("word "), 200).trimmed();
-        QTest::newRow("text after 1 MB of markup") << repeated(QStringLiteral("<x/>"), 250000) + QStringLiteral("late")
+                                      << QStringLiteral("word ").repeated(200).trimmed();
+        QTest::newRow("text after 1 MB of markup") << QStringLiteral("<x/>").repeated(250000) + QStringLiteral("late")
                                                    << "..." << "...";
         QTest::newRow("1 MB of angle brackets")
             << QString(1000000, QLatin1Char('<'))
             // The last one read could start a tag cut in two.
-            << repeated(QStringLiteral("&lt;"), HtmlSanitizer::maxInputLength - 1) + QStringLiteral("...")
+            << QStringLiteral("&lt;").repeated(HtmlSanitizer::maxInputLength - 1) + QStringLiteral("...")
             << QString(1000, QLatin1Char('<'));
         QTest::newRow("a tag cut at the limit goes whole")
             << QString(HtmlSanitizer::maxInputLength - 2, QLatin1Char('a')) + QStringLiteral("<b>x</b>")
@@ -254,7 +244,7 @@ private slots:
         for (const QString &opener : {QStringLiteral("<script>"), QStringLiteral("<!--"), QStringLiteral("<a href=\"")}) {
             // As many as the read limit holds.
             const int count = int((HtmlSanitizer::maxInputLength - 2) / opener.size());
-            const QString html = QStringLiteral("ok") + repeated(opener, count);
+            const QString html = QStringLiteral("ok") + opener.repeated(count);
             QCOMPARE(HtmlSanitizer::sanitize(html), QStringLiteral("ok"));
         }
     }
