@@ -12,10 +12,6 @@ source "$(dirname "$0")/kiosk_exe_fixture.sh"
 simulator=$1
 picture=$2
 kiosk_pid=""
-xvfb_pid=""
-# Wine's desktop process belongs to the display it first saw: the prefix's
-# server starts afresh on this test's display, and again after it.
-restart_wine() { wineserver -k >/dev/null 2>&1 </dev/null; wineserver -w >/dev/null 2>&1 </dev/null; }
 cleanup() {
   [ -n "$kiosk_pid" ] && kill "$kiosk_pid" 2>/dev/null && wait "$kiosk_pid" 2>/dev/null
   restart_wine
@@ -24,15 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { fail "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-wait_for "X display $display" 20 xdpyinfo -display "$display" >/dev/null 2>&1
+start_display 1600x1000
 restart_wine
 
 port=$(free_port)

@@ -63,6 +63,27 @@ wait_for() {
   done
 }
 
+# start_display SIZE: a private Xvfb display of that size ("1280x800") as
+# DISPLAY, its process in xvfb_pid; Wine gives Qt's windows platform a
+# desktop only with an X display.
+xvfb_pid=""
+start_display() {
+  local display="" n
+  for n in $(seq 70 99); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || { fail "no free X display"; exit 1; }
+  Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  wait_for "X display $display" 20 xdpyinfo -display "$display" >/dev/null 2>&1
+}
+
+# Wine's desktop process belongs to the display it first saw: a test that
+# shows windows starts the prefix's server afresh on its display, and again
+# after it.
+restart_wine() { wineserver -k >/dev/null 2>&1 </dev/null; wineserver -w >/dev/null 2>&1 </dev/null; }
+
 finish() {
   stop_simulator
   wine reg delete "$configuration_key" /f >/dev/null 2>&1 </dev/null

@@ -17,8 +17,6 @@ probe="$ZP_WINDOWS_TEST_DIR/open_link_probe.exe"
 marker_plugin="$ZP_WINDOWS_TEST_DIR/marker_plugin/qwindows.dll"
 plugins="$WINEPREFIX/drive_c/linkplugins"
 probe_pid=""
-xvfb_pid=""
-restart_wine() { wineserver -k >/dev/null 2>&1 </dev/null; wineserver -w >/dev/null 2>&1 </dev/null; }
 stop_probe() {
   if [ -n "$probe_pid" ]; then
     touch "$work/stop"
@@ -36,16 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Wine gives Qt's windows platform a desktop only with an X display.
-display=""
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { fail "no free X display"; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-wait_for "X display $display" 20 xdpyinfo -display "$display" >/dev/null 2>&1
+start_display 1280x800
 restart_wine
 
 port=$(free_port)
