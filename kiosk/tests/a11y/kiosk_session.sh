@@ -16,6 +16,7 @@ end_session() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   exec 7>&- 2>/dev/null || true
+  [ -n "${sockets:-}" ] && rm -rf "$sockets"
 }
 trap end_session EXIT
 
@@ -41,11 +42,13 @@ start_session() {
   export QT_QPA_PLATFORM=xcb # the test run may default Qt to offscreen
 
   # A private session bus; the accessibility bus launcher registers on it and
-  # starts the registry.
-  dbus-daemon --session --nofork --address="unix:path=$work/session-bus" >"$work/dbus.log" 2>&1 &
+  # starts the registry. Its socket lives in a short private folder: a unix
+  # socket's path is limited to 108 bytes, and checkouts can be deep.
+  sockets=$(mktemp -d)
+  dbus-daemon --session --nofork --address="unix:path=$sockets/session-bus" >"$work/dbus.log" 2>&1 &
   pids+=($!)
-  wait_for "session bus" 10 test -S "$work/session-bus" || return 1
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  wait_for "session bus" 10 test -S "$sockets/session-bus" || return 1
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sockets/session-bus"
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/at-spi.log" 2>&1 &
   pids+=($!)
   wait_for "accessibility bus" 10 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
