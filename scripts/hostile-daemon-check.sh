@@ -44,10 +44,13 @@ trap cleanup EXIT
 
 # The impostor: another account on the daemon's port, writing down what it gets.
 impostor_log="$trap_folder/impostor-received"
-touch "$impostor_log" && chmod 666 "$impostor_log"
-setpriv --reuid=nobody --regid=nogroup --clear-groups python3 - "$port" "$impostor_log" <<'PY' &
+impostor_accepts="$trap_folder/impostor-accepted"
+touch "$impostor_log" "$impostor_accepts" && chmod 666 "$impostor_log" "$impostor_accepts"
+# Debian's own interpreter: one under root's home is not the other account's to run.
+setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 - "$port" "$impostor_log" \
+  "$impostor_accepts" <<'PY' &
 import socket, sys, time
-port, log = int(sys.argv[1]), sys.argv[2]
+port, log, accepts = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 server.bind(("127.0.0.1", port))
@@ -60,6 +63,8 @@ with open(log, "ab") as out:
             peer, _ = server.accept()
         except socket.timeout:
             continue
+        with open(accepts, "a") as accepted:
+            accepted.write("accepted\n")
         peer.settimeout(1)
         try:
             while data := peer.recv(65536):
@@ -91,12 +96,13 @@ kill -0 "$kiosk" && running=yes || running=no
 
 opened=$(grep -c "$trap_folder" "$work/strace.txt" || true)
 impostor_bytes=$(stat -c %s "$impostor_log")
+impostor_reached=$(grep -c accepted "$impostor_accepts" || true)
 echo "hostile-check: kiosk still running: $running"
 echo "hostile-check: trace lines naming the trap folder: $opened"
 grep "$trap_folder" "$work/strace.txt" | head -5 || true
-echo "hostile-check: bytes the impostor received: $impostor_bytes"
+echo "hostile-check: connections the impostor accepted: $impostor_reached, bytes it received: $impostor_bytes"
 echo "hostile-check: connections made:"
 grep -o 'connect([0-9]*, {sa_family=AF_INET6\?, sin6\?_port=htons([0-9]*), [^}]*}' "$work/strace.txt" | sed 's/^connect([0-9]*, //' | sort | uniq -c
 grep -h "Refusing zpcld impostor\|Connected to zpcld" "$work/state/Zephrin/"*.log 2>/dev/null | head -3 || true
 echo "hostile-check: picture: build/hostile-check/catalogue.png"
-[ "$running" = yes ] && [ "$opened" = 0 ] && [ "$impostor_bytes" = 0 ]
+[ "$running" = yes ] && [ "$opened" = 0 ] && [ "$impostor_reached" -gt 0 ] && [ "$impostor_bytes" = 0 ]

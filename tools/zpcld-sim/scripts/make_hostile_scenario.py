@@ -2,7 +2,8 @@
 """Writes a hostile variant of a scenario: every fileset's description names
 files and network shares in the ways an HTML reader might follow (background
 attributes, CSS urls, linked style sheets, imports, deep nesting), and every
-icon is an SVG document whose image points at a file. A careful kiosk shows
+icon is an SVG document whose image points at a file. (An icon address that
+is not a web address fails the whole catalogue read, so none is used here.) A careful kiosk shows
 the texts and the placeholder icon and opens none of them.
 
     make_hostile_scenario.py SCENARIO TRAP_FOLDER OUTPUT
@@ -39,7 +40,9 @@ def main():
     for index, fileset in enumerate(scenario["state"]["fileset"]):
         info = fileset.setdefault("kioskInfo", {})
         info["description"] = descriptions[index % len(descriptions)]
-        info["iconData"] = svg_icon(trap) if index % 2 == 0 else f"file://{trap}/icon-url.png"
+        info["iconData"] = svg_icon(trap)
+    # No restart prompt in front of the catalogue.
+    scenario.pop("rebootStatus", None)
     with open(output, "w") as text:
         json.dump(scenario, text)
 
