@@ -80,7 +80,7 @@ display=$((200 + RANDOM % 500))
 Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 sleep 1
-DISPLAY=":$display" strace -f -qq -e trace=openat,connect -o "$work/strace.txt" build/native/bin/kiosk --silent \
+DISPLAY=":$display" strace -f -qq -s 512 -e trace=openat,connect -o "$work/strace.txt" build/native/bin/kiosk --silent \
   >"$work/kiosk-console.log" 2>&1 &
 kiosk=$!
 pids+=($kiosk)
