@@ -498,13 +498,19 @@ private slots:
         for (const int fd : std::as_const(waiting)) {
             ::close(fd);
         }
-        // The first takes the waiting connections as its event loop runs.
-        QTRY_VERIFY([&address] {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
-            ::close(fd);
-            return connected;
-        }());
+        // The first takes the waiting connections as its event loop runs. A
+        // probe that got through is remembered: each probe takes a place in
+        // the queue itself, so asking again could find it full once more.
+        bool reached = false;
+        const auto probe = [&address, &reached] {
+            if (!reached) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+                ::close(fd);
+            }
+            return reached;
+        };
+        QTRY_VERIFY(probe());
         QVERIFY(handOver(name, {QStringLiteral("showMainWindow"), {}}));
         QTRY_COMPARE(log.methods(), QStringList{QStringLiteral("showMainWindow")});
 #endif
