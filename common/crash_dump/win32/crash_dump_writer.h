@@ -1,0 +1,24 @@
+#pragma once
+
+// Writes a minidump when the process fails with an unhandled exception.
+
+#include <string>
+
+namespace zp::crash::win32 {
+
+class CrashDumpWriter {
+public:
+    // Sets the process's unhandled-exception filter: a failure writes
+    // "<program>-YYYYMMDD-HHMMSS-<process id>.dmp" (local time) into
+    // `folder`, which must exist, and then removes all but the newest
+    // keptDumps dumps of `program` there. Call once, early. Returns false,
+    // and sets nothing, when the folder is empty or dbghelp.dll cannot be
+    // loaded from the system folder.
+    static bool install(const std::wstring &folder, const std::wstring &program);
+
+    // Removes all but the newest keptDumps dumps of `program` in `folder`;
+    // other files, folders and links are left alone.
+    static void removeOldDumps(const std::wstring &folder, const std::wstring &program);
+};
+
+} // namespace zp::crash::win32
