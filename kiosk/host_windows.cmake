@@ -4,6 +4,7 @@
 
 add_library(kiosk_host_windows STATIC
   src/services/desktop_open_url_service.cpp
+  src/services/windows/crash_dump_folder.cpp
   src/services/windows/registry_colour_scheme.cpp
   src/services/windows/tray_theme_registry_watch.cpp
   src/services/windows/windows_desktop_host.cpp
@@ -12,7 +13,7 @@ add_library(kiosk_host_windows STATIC
   src/services/windows/windows_running_applications_channel.cpp
   src/services/windows/windows_session_switch_channel.cpp
 )
-target_link_libraries(kiosk_host_windows PUBLIC kiosk_core kiosk_win32 Qt6::Gui)
+target_link_libraries(kiosk_host_windows PUBLIC kiosk_core kiosk_win32 crash_dump_win32 Qt6::Gui)
 
 add_executable(kiosk WIN32 src/main.cpp assets/kiosk.rc)
 set_source_files_properties(assets/kiosk.rc PROPERTIES COMPILE_DEFINITIONS

@@ -5,7 +5,9 @@
 #   DLL imports), platforms/ and the other plugins, the QML modules its views
 #   import, and custom/ with the branding settings to edit.
 #   deploy-kiosk-windows.sh KIOSK_EXE QT_PREFIX OUT_DIR
-# Makes OUT_DIR/kiosk/ and OUT_DIR/kiosk-windows.zip.
+# Makes OUT_DIR/kiosk/ and OUT_DIR/kiosk-windows.zip. The kiosk.exe that ships
+# is stripped; the unstripped one is kept as OUT_DIR/symbols/kiosk.exe to name
+# the functions of a crash dump.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 exe=$1
@@ -22,8 +24,9 @@ runtime_dirs=(
 )
 
 rm -rf "$target"
-mkdir -p "$target"
-cp "$exe" "$target/kiosk.exe"
+mkdir -p "$target" "$out/symbols"
+cp "$exe" "$out/symbols/kiosk.exe"
+"$strip" --strip-all -o "$target/kiosk.exe" "$exe"
 
 # Plugins: the window system (offscreen too, for headless runs), the image
 # formats and the SVG icon engine.

@@ -27,6 +27,7 @@
 
 #ifdef _WIN32
 #include "parent_console.h"
+#include "services/windows/crash_dump_folder.h"
 #endif
 
 namespace {
@@ -218,6 +219,7 @@ std::unique_ptr<QCoreApplication> createApplication(int &argc, char **argv, bool
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
+    writeCrashDumpsToLogFolder();
     writeToParentConsole();
 #endif
     const KioskArguments arguments = KioskArguments::ofThisProcess(argc, argv);

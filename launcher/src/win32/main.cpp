@@ -1,9 +1,11 @@
 // zpservicelauncher: brings the VC++ runtime up to its minimum and starts the
 // client services, as a Windows service or, with --console, in the foreground.
 
+#include "crash_dump_writer.h"
 #include "launch_sequence.h"
 #include "launcher_log.h"
 #include "launcher_options.h"
+#include "safe_folder.h"
 #include "service_host.h"
 #include "text_conversion.h"
 #include "unique_handle.h"
@@ -52,6 +54,8 @@ int wmain(int argc, wchar_t **argv)
         return 1;
     }
     const LauncherOptions options = *parsed;
+    // A failure leaves a dump beside the log, in the checked log folder only.
+    zp::crash::win32::CrashDumpWriter::install(safeLogFolder(toWide(options.logFolder)), L"zpservicelauncher");
 
     UniqueKernelHandle stopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!stopEvent) {
