@@ -19,6 +19,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -177,6 +183,60 @@ private slots:
         QVERIFY(cut.size() <= 1000 + 30);
         QVERIFY(cut.startsWith("[earlier lines left out]\n2026-03-14 "));
         QVERIFY(cut.endsWith(" tick 4999\n"));
+    }
+
+    void crashDumpsJoinNewestFirstWithoutSecrets()
+    {
+        Fixture f;
+        // Seven dumps of the kiosk, whose names do not sort by age, each
+        // holding the shared secret in UTF-8 and in UTF-16, and files that
+        // are no kiosk dump.
+        const QByteArray secretUtf16("a\0b\0c\0" "1\0" "2\0" "3\0", 12);
+        const QList<std::pair<int, int>> minutesLaterByNumber{{1, 5}, {2, 1}, {3, 7}, {4, 3}, {5, 6}, {6, 2}, {7, 4}};
+        QHash<QString, QByteArray> written;
+        for (const auto &[number, minutesLater] : minutesLaterByNumber) {
+            const QString name = QStringLiteral("kiosk-20260314-0926%1-%2.dmp").arg(number, 2, 10, QLatin1Char('0')).arg(number);
+            const QByteArray dump = "MDMP" + QByteArray(100, char(number)) + "abc123" + secretUtf16 + "end";
+            QVERIFY(writeFile(f.logs.filePath(name), dump));
+            QVERIFY(setModified(f.logs.filePath(name), collectedAt.addSecs(60 * minutesLater)));
+            written.insert(name, dump);
+        }
+        QVERIFY(writeFile(f.logs.filePath(QStringLiteral("other-20260314-092653-8.dmp")), "MDMP other"));
+        QVERIFY(writeFile(f.logs.filePath(QStringLiteral("kiosk.dmp")), "MDMP not named as a dump"));
+
+        QStringList dumpNames;
+        for (const ArchiveEntry &entry : LogCollector(f.sources()).entries()) {
+            if (!entry.name.startsWith(QStringLiteral("dumps/"))) {
+                continue;
+            }
+            dumpNames.append(entry.name);
+            const QByteArray original = written.value(entry.name.mid(6));
+            QCOMPARE(entry.data.size(), original.size());
+            QVERIFY(entry.data.startsWith("MDMP"));
+            QVERIFY(entry.data.endsWith("end"));
+            QVERIFY2(!entry.data.contains("abc123"), qPrintable(entry.name));
+            QVERIFY2(!entry.data.contains(secretUtf16), qPrintable(entry.name));
+        }
+        QCOMPARE(dumpNames, QStringList({QStringLiteral("dumps/kiosk-20260314-092603-3.dmp"),
+                                         QStringLiteral("dumps/kiosk-20260314-092605-5.dmp"),
+                                         QStringLiteral("dumps/kiosk-20260314-092601-1.dmp"),
+                                         QStringLiteral("dumps/kiosk-20260314-092607-7.dmp"),
+                                         QStringLiteral("dumps/kiosk-20260314-092604-4.dmp")}));
+    }
+
+    void oversizedCrashDumpIsOnlyNamed()
+    {
+        Fixture f;
+        QVERIFY(writeFile(f.logs.filePath(QStringLiteral("kiosk-20260314-092653-1.dmp")), QByteArray(2000, 'd')));
+        LogCollector::Limits limits;
+        limits.bytesPerDump = 1000;
+        const QList<ArchiveEntry> entries = LogCollector(f.sources(), limits).entries();
+        const auto note = std::find_if(entries.begin(), entries.end(), [](const ArchiveEntry &entry) {
+            return entry.name.startsWith(QStringLiteral("dumps/"));
+        });
+        QVERIFY(note != entries.end());
+        QCOMPARE(note->name, QStringLiteral("dumps/kiosk-20260314-092653-1.dmp.txt"));
+        QCOMPARE(note->data, QByteArray("(left out: 2000 bytes)\n"));
     }
 
     void sameSecondNeverOverwrites()

@@ -1,7 +1,10 @@
 #include "utils/logging/log_collector.h"
 
+#include "dump_file_name.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 const QString LogCollector::removedMarker = QStringLiteral("<removed>");
@@ -20,6 +23,17 @@ QString unquoted(const QString &value)
     return value;
 }
 
+const QString dumpsFolder = QStringLiteral("dumps/");
+
+// Overwrites each occurrence with as many filler bytes: a crash dump's
+// offsets stay valid.
+void overwrite(QByteArray &data, const QByteArray &bytes)
+{
+    for (qsizetype at = data.indexOf(bytes); at >= 0; at = data.indexOf(bytes, at + bytes.size())) {
+        data.replace(at, bytes.size(), QByteArray(bytes.size(), '*'));
+    }
+}
+
 void scrub(QList<ArchiveEntry> &entries, const QStringList &secretValues)
 {
     const QByteArray marker = LogCollector::removedMarker.toUtf8();
@@ -28,8 +42,14 @@ void scrub(QList<ArchiveEntry> &entries, const QStringList &secretValues)
             continue;
         }
         const QByteArray bytes = value.toUtf8();
+        const QByteArray utf16(reinterpret_cast<const char *>(value.utf16()), value.size() * 2);
         for (ArchiveEntry &entry : entries) {
-            entry.data.replace(bytes, marker);
+            if (entry.name.startsWith(dumpsFolder)) {
+                overwrite(entry.data, bytes);
+                overwrite(entry.data, utf16);
+            } else {
+                entry.data.replace(bytes, marker);
+            }
         }
     }
 }
@@ -89,6 +109,7 @@ QList<ArchiveEntry> LogCollector::entries() const
 {
     QStringList secretValues;
     QList<ArchiveEntry> entries = logEntries();
+    entries.append(dumpEntries());
     entries.append({QStringLiteral("configuration.txt"), configurationText(&secretValues)});
     entries.append({QStringLiteral("versions.txt"), m_sources.versions.toUtf8()});
     entries.append({QStringLiteral("connection.txt"), m_sources.connection.toUtf8()});
@@ -108,6 +129,41 @@ QList<ArchiveEntry> LogCollector::logEntries() const
         if (QFile::exists(folder.filePath(name))) {
             entries.append({QStringLiteral("logs/") + name, tailOf(folder.filePath(name))});
         }
+    }
+    return entries;
+}
+
+// The newest crash dumps of the kiosk, whole; one too big is named in a note.
+QList<ArchiveEntry> LogCollector::dumpEntries() const
+{
+    QList<ArchiveEntry> entries;
+    if (m_sources.logFolder.isEmpty()) {
+        return entries;
+    }
+    const QFileInfoList found = QDir(m_sources.logFolder)
+                                    .entryInfoList({QStringLiteral("*.dmp")}, QDir::Files | QDir::NoSymLinks,
+                                                   QDir::Time | QDir::Name);
+    int taken = 0;
+    for (const QFileInfo &dump : found) {
+        if (taken == m_limits.dumpFiles) {
+            break;
+        }
+        if (!zp::crash::isDumpOf(dump.fileName().toStdWString(), L"kiosk")) {
+            continue;
+        }
+        ++taken;
+        if (dump.size() > m_limits.bytesPerDump) {
+            entries.append({dumpsFolder + dump.fileName() + QStringLiteral(".txt"),
+                            QStringLiteral("(left out: %1 bytes)\n").arg(dump.size()).toUtf8()});
+            continue;
+        }
+        QFile file(dump.filePath());
+        if (!file.open(QIODevice::ReadOnly)) {
+            entries.append({dumpsFolder + dump.fileName() + QStringLiteral(".txt"),
+                            QByteArrayLiteral("(not readable: ") + file.errorString().toUtf8() + QByteArrayLiteral(")\n")});
+            continue;
+        }
+        entries.append({dumpsFolder + dump.fileName(), file.read(m_limits.bytesPerDump)});
     }
     return entries;
 }

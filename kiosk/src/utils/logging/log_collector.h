@@ -22,16 +22,21 @@ struct LogSources {
 };
 
 // Gathers the entries of a helpdesk archive: the newest kiosk logs (each cut
-// to its last part), the configuration, the versions and the connection.
+// to its last part), the kiosk's crash dumps, the configuration, the versions
+// and the connection.
 // The settings file is never copied as it is: it is rewritten key by key,
 // comments dropped and the value of every secret-looking key replaced by
-// the marker; the secret values it held are then removed from every entry.
+// the marker; the secret values it held are then removed from every entry
+// (in a crash dump, in UTF-8 and UTF-16, overwritten in place so that the
+// dump stays readable).
 class LogCollector {
 public:
     struct Limits {
         qint64 bytesPerLog = 8 * 1024 * 1024;
         int logFiles = 4; // kiosk.log and the newest rotated copies
         qint64 settingsBytes = 1024 * 1024;
+        int dumpFiles = 5;                      // the newest crash dumps of the kiosk
+        qint64 bytesPerDump = 32 * 1024 * 1024; // a bigger dump is left out
     };
 
     static const QString removedMarker;
@@ -50,6 +55,7 @@ public:
 
 private:
     QList<ArchiveEntry> logEntries() const;
+    QList<ArchiveEntry> dumpEntries() const;
     QByteArray configurationText(QStringList *secretValues) const;
     QByteArray settingsFileText(QStringList *secretValues) const;
     QByteArray tailOf(const QString &path) const;
