@@ -3,7 +3,9 @@
 # the catalogue is shown (the log counts the filesets), a picture is saved,
 # a click on "Install" reaches the daemon as an installation request, a
 # kiosk link given to a second start opens its page in the running kiosk,
-# the user's dark app mode turns the running kiosk dark, a later start's
+# the daemon's position request is answered "location service off" (error 1:
+# Wine has no location service) within 10 s, not after the 30-second wait
+# for a position, the user's dark app mode turns the running kiosk dark, a later start's
 # --language switches its language, and a new start while the daemon is
 # away shows the catalogue it kept in %LOCALAPPDATA%\Zephrin.
 #   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
@@ -56,6 +58,14 @@ else
   xdotool mousemove "$x" "$y" click 1
   installed() { grep -q "^received installReq " "$work/sim.log"; }
   wait_for "installation request after the click at $x,$y" 30 installed
+fi
+
+# Wine has no location service: the answer is "switched off", at once.
+echo geo >&3
+answered() { grep -q "^received geoLocationResp " "$work/sim.log"; }
+if wait_for "position answer" 10 answered; then
+  grep "^received geoLocationResp " "$work/sim.log" | grep -q '"error":1,' ||
+    fail "the position answer is not error 1: $(grep '^received geoLocationResp ' "$work/sim.log")"
 fi
 
 # The kiosk registered itself as the user's handler of its links, and a

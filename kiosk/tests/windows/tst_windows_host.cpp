@@ -254,6 +254,19 @@ private slots:
 
     // The service launcher's %ProgramData%\Zephrin is readable by users only
     // (Wine does not enforce that): the kiosk's log goes to the user's own folder.
+    // Wine has no location service: the request answers "location off" at
+    // once, without waiting for the time-out.
+    void positionRequestWithoutLocationServiceAnswersServiceOffAtOnce()
+    {
+        if (!isRunningUnderWine()) {
+            QSKIP("Windows has a location service");
+        }
+        WindowsDesktopHost host;
+        QCoro::Task<KioskLocation> request = host.location().getCurrentPosition();
+        QVERIFY(request.isReady());
+        QVERIFY_THROWS_EXCEPTION(NoGeolocationService, await(std::move(request)));
+    }
+
     void logFileGoesToTheUsersLocalApplicationDataFolder()
     {
         const QString folder = getLogPath();

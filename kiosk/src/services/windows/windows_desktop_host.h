@@ -2,14 +2,16 @@
 
 #include "services/desktop_host.h"
 #include "services/desktop_open_url_service.h"
-#include "services/windows/no_position_source_location_service.h"
+#include "services/platform/polled_location_service.h"
 #include "services/windows/windows_platform_service.h"
 #include "services/windows/windows_session_switch_channel.h"
 
+#include "location_reports.h"
+
 // Windows as the kiosk's window host: the signed-in user, balloon toasts of
 // the notification area, the programs with taskbar windows, session-change
-// notifications, the user's display language and the taskbar theme from the
-// user's registry.
+// notifications, the user's display language, the taskbar theme from the
+// user's registry and the computer's position from the Windows Location API.
 class WindowsDesktopHost : public DesktopHost {
 public:
     LocationService &location() override { return m_location; }
@@ -24,7 +26,7 @@ public:
     std::optional<QString> registerLinkHandler(const QString &programPath) override;
 
 private:
-    NoPositionSourceLocationService m_location;
+    PolledLocationService m_location{[] { return std::make_unique<LocationReports>(); }};
     WindowsPlatformService m_platform;
     DesktopOpenUrlService m_urlOpener;
     WindowsSessionSwitchChannel m_sessionSwitch;
