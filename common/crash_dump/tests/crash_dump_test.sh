@@ -6,7 +6,9 @@
 #    list, names the failing function in the unstripped copy (the program
 #    that ran is the stripped one, as shipped);
 #  - of the program's dumps the five newest stay; other programs' dumps,
-#    other files and folders are left alone.
+#    other files and folders are left alone;
+#  - abort() and a C++ exception that nothing catches leave a dump too, with
+#    the code 0x40000015, and each time the oldest dump goes.
 # Needs WINEPREFIX, ZP_WINDOWS_BUILD_DIR, ZP_WINDOWS_TEST_DIR and ZP_SOURCE_DIR.
 set -uo pipefail
 : "${WINEPREFIX:?}" "${ZP_WINDOWS_BUILD_DIR:?}" "${ZP_WINDOWS_TEST_DIR:?}" "${ZP_SOURCE_DIR:?}"
@@ -75,6 +77,30 @@ if [ -n "$new" ]; then
     fail "no exception address, module base or image base"
   fi
 fi
+
+# abort() and an escaping C++ exception: each leaves a dump with the code
+# 0x40000015, and each time the oldest dump goes.
+known="$new"
+oldest=3
+for how in abort throw; do
+  echo "== $how"
+  "$ZP_SOURCE_DIR/scripts/wine-run.sh" --expect 1073741845 -- "$shipped" "$(winepath -w "$dumps")" "$how" ||
+    fail "$how did not end the program with 0x40000015"
+  mapfile -t after < <(cd "$dumps" && find . -maxdepth 1 -type f -name 'crash_on_purpose-*.dmp' -printf '%f\n' | sort)
+  echo "dumps after $how: ${after[*]}"
+  [ "${#after[@]}" -eq 5 ] || fail "${#after[@]} dumps of the program stayed after $how, not 5"
+  [ ! -e "$dumps/crash_on_purpose-2020010$oldest-120000-$oldest.dmp" ] || fail "the oldest dump stayed after $how"
+  oldest=$((oldest + 1))
+  latest=$(printf '%s\n' "${after[@]}" | grep -v -- '-20200' | grep -vxF -- "$known" || true)
+  if [ -z "$latest" ]; then
+    fail "$how left no dump"
+    continue
+  fi
+  known=$(printf '%s\n%s' "$known" "$latest")
+  python3 "$here/minidump_reader.py" "$dumps/$latest" crash_on_purpose.exe >"$work/$how.txt" ||
+    fail "the dump of $how could not be read"
+  grep -qx 'code=0x40000015' "$work/$how.txt" || fail "the dump of $how: $(grep code= "$work/$how.txt")"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -7,7 +7,9 @@
 
 #include <dbghelp.h>
 
+#include <csignal>
 #include <cwchar>
+#include <exception>
 
 namespace zp::crash::win32 {
 
@@ -82,6 +84,21 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS *exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// abort() (a failed assertion, qFatal) and an uncaught C++ exception end the
+// process without a system exception: they raise one, so that the filter
+// writes their dump. The exception comes before the C runtime's abort
+// message, which a windowed program shows in a message box.
+[[noreturn]] void raiseAbortException()
+{
+    RaiseException(abortExceptionCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+    ExitProcess(abortExceptionCode);
+}
+
+void raiseAbortAsException(int)
+{
+    raiseAbortException();
+}
+
 WriteDumpFunction loadWriteDump()
 {
     const HMODULE dbghelp = LoadLibraryExW(L"dbghelp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -120,6 +137,8 @@ bool CrashDumpWriter::install(const std::wstring &folder, const std::wstring &pr
     prepared.path[prepared.folderLength] = L'\0';
     std::wmemcpy(prepared.program, program.c_str(), program.size() + 1);
     SetUnhandledExceptionFilter(&onUnhandledException);
+    std::signal(SIGABRT, &raiseAbortAsException);
+    std::set_terminate(&raiseAbortException);
     return true;
 }
 
