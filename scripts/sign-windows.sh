@@ -10,7 +10,8 @@
 #                           (optional, but without it the signatures expire with
 #                           the certificate)
 # Without ZP_SIGN_PFX the files are signed with a throwaway certificate made
-# once in ZP_SIGN_THROWAWAY_DIR (default build/signing): a root authority, a
+# once in ZP_SIGN_THROWAWAY_DIR (default build/mingw/signing, the one the
+# mingw build uses, so that one root covers all): a root authority, a
 # code-signing certificate and a time-stamping certificate issued by it, which
 # countersigns each signature without a server. Nothing trusts that root but
 # our own checks (verify with -CAfile ca.crt -TSA-CAfile ca.crt).
@@ -26,7 +27,7 @@ for file in "$@"; do
 done
 
 description="Zephrin"
-throwaway=${ZP_SIGN_THROWAWAY_DIR:-$here/build/signing}
+throwaway=${ZP_SIGN_THROWAWAY_DIR:-$here/build/mingw/signing}
 
 # Makes the throwaway authority and its two certificates, valid for 90 days;
 # made again when the code-signing certificate ends within a day.
