@@ -35,6 +35,7 @@ uninstall_keys=('HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
                 'HKLM\Software\WOW6432Node\Microsoft\Windows\CurrentVersion\Uninstall')
 run_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
 handler_key='HKLM\Software\Classes\zephrin-kiosk'
+event_source_key="HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\$service"
 
 holder_pid=""
 cleanup() {
@@ -154,8 +155,12 @@ wait_for "the launcher service to finish" 60 sh -c "[ \"\$(WINEDEBUG=-all wine s
 missing=$(cd "$deployed" && find . -type f | while read -r file; do
   cmp -s "$file" "$installed/$file" || echo "$file"; done)
 check "every deployed file is installed unchanged${missing:+ (not: $missing)}" [ -z "$missing" ]
-check "the launcher is installed" cmp -s "$ZP_WINDOWS_BUILD_DIR/launcher/src/win32/zpservicelauncher.exe" \
+check "the shipped launcher is installed" cmp -s "$ZP_WINDOWS_BUILD_DIR/deploy/launcher/zpservicelauncher.exe" \
   "$installed/zpservicelauncher.exe"
+check "the launcher's event source reads its messages from the launcher" \
+  [ "$(reg_value "$event_source_key" EventMessageFile)" = "REG_EXPAND_SZ $installed_windows\\zpservicelauncher.exe" ]
+check "the event source takes errors, warnings and information" \
+  [ "$(reg_value "$event_source_key" TypesSupported)" = "REG_DWORD 0x7" ]
 check "a Start-menu shortcut" [ -n "$(start_menu_shortcut)" ]
 check "the kiosk starts at every sign-in" \
   [ "$(reg_value "$run_key" ZephrinKiosk)" = "REG_SZ \"$installed_windows\\kiosk.exe\"" ]
@@ -180,7 +185,7 @@ kiosk_log=$(kiosk_log_path)
 
 echo "== the next version"
 bash "$ZP_SOURCE_DIR/scripts/build-windows-msi.sh" "$next_version" "$deployed" \
-  "$ZP_WINDOWS_BUILD_DIR/launcher/src/win32/zpservicelauncher.exe" "$work/next.msi" >/dev/null ||
+  "$ZP_WINDOWS_BUILD_DIR/deploy/launcher/zpservicelauncher.exe" "$work/next.msi" >/dev/null ||
   fail "building version $next_version"
 hold_installer_mutex
 code=$(msi /i "$work/next.msi" "$work/upgrade.log" DEBUGLEVEL=100)
@@ -209,6 +214,7 @@ check "no program folder left" [ ! -e "$installed" ]
 check "no Start-menu shortcut left" [ -z "$(start_menu_shortcut)" ]
 check "no sign-in start left" [ -z "$(reg_value "$run_key" ZephrinKiosk)" ]
 check "no link handler left" key_absent "$handler_key"
+check "no event source left" [ -z "$(reg_value "$event_source_key" EventMessageFile)" ]
 check "no Apps & features entry left" [ -z "$(product_entries)" ]
 check "the configuration is kept" \
   [ "$(reg_value "$configuration_key" kioskPort)" = "REG_DWORD $(printf '0x%x' "$port")" ]
