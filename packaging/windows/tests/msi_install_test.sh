@@ -158,7 +158,7 @@ check "every deployed file is installed unchanged${missing:+ (not: $missing)}" [
 check "the shipped launcher is installed" cmp -s "$ZP_WINDOWS_BUILD_DIR/deploy/launcher/zpservicelauncher.exe" \
   "$installed/zpservicelauncher.exe"
 check "the launcher's event source reads its messages from the launcher" \
-  [ "$(reg_value "$event_source_key" EventMessageFile)" = "REG_EXPAND_SZ $installed_windows\\zpservicelauncher.exe" ]
+  [ "$(reg_value "$event_source_key" EventMessageFile)" = "REG_SZ $installed_windows\\zpservicelauncher.exe" ]
 check "the event source takes errors, warnings and information" \
   [ "$(reg_value "$event_source_key" TypesSupported)" = "REG_DWORD 0x7" ]
 check "a Start-menu shortcut" [ -n "$(start_menu_shortcut)" ]
