@@ -16,8 +16,9 @@ add_library(kiosk_host_windows STATIC
 target_link_libraries(kiosk_host_windows PUBLIC kiosk_core kiosk_win32 crash_dump_win32 Qt6::Gui)
 
 add_executable(kiosk WIN32 src/main.cpp assets/kiosk.rc)
-set_source_files_properties(assets/kiosk.rc PROPERTIES COMPILE_DEFINITIONS
-  "KIOSK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};KIOSK_VERSION_MINOR=${PROJECT_VERSION_MINOR};KIOSK_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
+set_source_files_properties(assets/kiosk.rc PROPERTIES
+  INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/generated"
+  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/kiosk.manifest;${CMAKE_BINARY_DIR}/generated/zp_version.h")
 if(TARGET kiosk_ui)
   target_link_libraries(kiosk PRIVATE kiosk_ui kiosk_host_windows)
 else()
@@ -30,9 +31,11 @@ set_target_properties(kiosk PROPERTIES OUTPUT_NAME kiosk RUNTIME_OUTPUT_DIRECTOR
 set(kiosk_deploy_dir "${CMAKE_BINARY_DIR}/deploy")
 add_custom_command(
   OUTPUT "${kiosk_deploy_dir}/kiosk-windows.zip"
-  COMMAND "${PROJECT_SOURCE_DIR}/scripts/deploy-kiosk-windows.sh" "$<TARGET_FILE:kiosk>" "${ZP_QT_WINDOWS_PREFIX}"
-          "${kiosk_deploy_dir}"
-  DEPENDS kiosk "${PROJECT_SOURCE_DIR}/scripts/deploy-kiosk-windows.sh" assets/custom/settings.json
+  COMMAND "${CMAKE_COMMAND}" -E env "ZP_SIGN_THROWAWAY_DIR=${ZP_SIGN_THROWAWAY_DIR}"
+          "${PROJECT_SOURCE_DIR}/scripts/deploy-kiosk-windows.sh" $<$<BOOL:${ZP_SIGN_WINDOWS}>:--sign>
+          "$<TARGET_FILE:kiosk>" "${ZP_QT_WINDOWS_PREFIX}" "${kiosk_deploy_dir}"
+  DEPENDS kiosk "${PROJECT_SOURCE_DIR}/scripts/deploy-kiosk-windows.sh" "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh"
+          assets/custom/settings.json
   COMMENT "Deploying kiosk.exe into ${kiosk_deploy_dir}"
   VERBATIM)
 add_custom_target(kiosk_deploy ALL DEPENDS "${kiosk_deploy_dir}/kiosk-windows.zip")

@@ -199,18 +199,39 @@ for shot in details-from-card details-installed details-folded information infor
     echo "demo: saved build/demo-screenshots/$shot.png"
   fi
 done
-# kiosk.exe, the Windows kiosk, under Wine against the simulator: the picture
-# its Windows test takes (the first build of the Windows kiosk takes minutes).
+# The Windows package installed under Wine, and the installed kiosk.exe against
+# the simulator: the picture its Windows test takes (the first build of the
+# Windows kiosk takes minutes).
 if command -v wine >/dev/null && bash scripts/qt-windows.sh >/dev/null 2>&1; then
   cmake --preset mingw >/dev/null
-  cmake --build --preset mingw -j2 --target kiosk_deploy >"$work/windows-build.log" 2>&1
+  cmake --build --preset mingw -j2 --target windows_msi winrun >"$work/windows-build.log" 2>&1
+  # A fresh prefix, as a new computer: a rebuilt package of the same version
+  # would be a second product beside the one a former run installed.
   export WINEPREFIX="$work/wineprefix"
+  rm -rf "$WINEPREFIX"
   bash scripts/wine-prefix.sh start "$WINEPREFIX" >/dev/null
-  if ZP_WINDOWS_BUILD_DIR="$here/build/mingw" ZP_SOURCE_DIR="$here" bash kiosk/tests/windows/kiosk_exe_catalogue_test.sh \
+  package=$(ls -t build/mingw/deploy/zephrin-client-*-x64.msi | head -n 1)
+  install_package() {
+    WINEDEBUG=-all wine build/mingw/tools/winrun/winrun.exe msiexec /i "$(winepath -w "$package" 2>/dev/null)" /qn \
+      /l*v "$(winepath -w "$work/windows-install.log" 2>/dev/null)" </dev/null 2>/dev/null |
+      tr -d '\r' | sed -n 's/^winrun exit code: //p'
+  }
+  code=$(install_package)
+  if [ "$code" = 1627 ]; then
+    # Wine's installer holds no Windows Installer mutex for the launcher to
+    # wait on: the launcher can be done, and stopped, before the installer
+    # checks that it started.
+    echo "demo: the service start failed (1627), installing once more"
+    code=$(install_package)
+  fi
+  echo "demo: installed $package under Wine (exit code $code, log build/demo/windows-install.log)"
+  installed="$WINEPREFIX/drive_c/Program Files/Zephrin/Client/kiosk.exe"
+  if ZP_KIOSK_EXE="$installed" ZP_WINDOWS_BUILD_DIR="$here/build/mingw" ZP_SOURCE_DIR="$here" \
+    bash kiosk/tests/windows/kiosk_exe_catalogue_test.sh \
     build/native/tools/zpcld-sim/zpcld-sim "$shots/6-windows-kiosk-exe.png" >"$work/windows-kiosk.log" 2>&1; then
-    echo "demo: saved build/demo-screenshots/6-windows-kiosk-exe.png (kiosk.exe under Wine)"
+    echo "demo: saved build/demo-screenshots/6-windows-kiosk-exe.png (the installed kiosk.exe under Wine)"
   else
-    echo "demo: kiosk.exe under Wine did not show the catalogue: see build/demo/windows-kiosk.log"
+    echo "demo: the installed kiosk.exe under Wine did not show the catalogue: see build/demo/windows-kiosk.log"
   fi
   bash scripts/wine-prefix.sh stop "$WINEPREFIX" >/dev/null
 fi

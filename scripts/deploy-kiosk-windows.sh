@@ -4,12 +4,18 @@
 #   kiosk.exe, the Qt and MinGW runtime DLLs it loads (found by following the
 #   DLL imports), platforms/ and the other plugins, the QML modules its views
 #   import, and custom/ with the branding settings to edit.
-#   deploy-kiosk-windows.sh KIOSK_EXE QT_PREFIX OUT_DIR
+#   deploy-kiosk-windows.sh [--sign] KIOSK_EXE QT_PREFIX OUT_DIR
 # Makes OUT_DIR/kiosk/ and OUT_DIR/kiosk-windows.zip. The kiosk.exe that ships
 # is stripped; the unstripped one is kept as OUT_DIR/symbols/kiosk.exe to name
-# the functions of a crash dump.
+# the functions of a crash dump. With --sign, the deployed kiosk.exe is signed
+# (scripts/sign-windows.sh) before it is zipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+sign=0
+if [ "${1:-}" = "--sign" ]; then
+  sign=1
+  shift
+fi
 exe=$1
 qt=$2
 out=$3
@@ -79,6 +85,10 @@ done
 
 mkdir -p "$target/custom"
 cp "$here/kiosk/assets/custom/settings.json" "$target/custom/settings.json"
+
+if [ $sign -eq 1 ]; then
+  "$here/scripts/sign-windows.sh" "$target/kiosk.exe"
+fi
 
 rm -f "$out/kiosk-windows.zip"
 (cd "$out" && cmake -E tar cf kiosk-windows.zip --format=zip kiosk)

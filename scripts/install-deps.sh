@@ -29,6 +29,10 @@ debian_packages=(
   clang llvm libclang-rt-14-dev
   # windows programs and their tests
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 osslsigncode openssl
+  # the Windows installer package (wixl, wixl-heat; msiinfo reads a package back)
+  wixl msitools
+  # checks of the shipped Windows files' resources
+  python3-pefile
 )
 
 missing=()

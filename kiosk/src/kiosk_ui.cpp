@@ -216,7 +216,9 @@ void KioskUi::startHomeScreen()
         window->setTitle(settings.kioskAppName);
     };
     OpenUrlService *urlOpener = &m_dependencies.urlOpener;
-    services.openUrl = [urlOpener](const QString &url) { urlOpener->openUrl(url); };
+    // One opener for every screen: an address that cannot be opened is
+    // logged and told in a snack bar.
+    services.openUrl = [screens = m_screenServices.get()](const QString &url) { screens->openUrl(url); };
     if (m_localNotifications) {
         m_runningApplicationsChannel = std::make_unique<LazyRunningApplicationsChannel>(
             [this] { return m_registry.get<RunningApplicationsChannel>(); });

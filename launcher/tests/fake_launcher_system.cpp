@@ -207,9 +207,10 @@ void FakeLauncherSystem::replaceFile(const std::string &from, const std::string 
     files.erase(from);
 }
 
-bool FakeLauncherSystem::registerEventSource(const std::string &)
+bool FakeLauncherSystem::registerEventSource(const std::string &sourceName)
 {
     ++eventSourceRegistrations;
+    eventSourceNames.push_back(sourceName);
     return eventSourceRegisters;
 }
 

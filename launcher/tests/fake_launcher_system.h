@@ -79,6 +79,7 @@ public:
     std::vector<std::uint32_t> waits; // the time-outs of the waits that lasted
     std::vector<std::string> messages;
     int eventSourceRegistrations = 0;
+    std::vector<std::string> eventSourceNames;
     std::vector<std::string> logFolderRequests;
 
     // The log file's messages, without the time stamps.

@@ -106,5 +106,16 @@ TEST_F(LauncherLogTest, EventSourceIsRegisteredOnTheFirstWarningOnly)
     EXPECT_EQ(system.logMessages(), (std::vector<std::string>{"i", "A", "B"}));
 }
 
+// The installer registers the message file under the service name: the events
+// must come from that source.
+TEST_F(LauncherLogTest, EventSourceIsNamedAfterTheService)
+{
+    options.serviceName = "ZephrinOtherLauncher";
+    LauncherLog log(system, options);
+    log.warning("Service ZephrinWinClient is not installed");
+    EXPECT_EQ(system.eventSourceNames, std::vector<std::string>{"ZephrinOtherLauncher"});
+    EXPECT_EQ(system.events, std::vector<std::string>{"Service ZephrinWinClient is not installed"});
+}
+
 } // namespace
 } // namespace zp::launcher

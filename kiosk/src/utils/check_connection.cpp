@@ -8,7 +8,7 @@
 const char *connectionErrorText(const ServerApi &api)
 {
     const std::optional<ControllerState> &state = api.controllerState();
-    if (state && state->enrolled.value_or(true) && state->connected.value_or(false) && !api.socketConnected()) {
+    if (state && countsAsEnrolled(state) && state->connected.value_or(false) && !api.socketConnected()) {
         return QT_TRANSLATE_NOOP("Kiosk", "Connection to the client failed. Please contact your admin.");
     }
     return QT_TRANSLATE_NOOP("Kiosk",

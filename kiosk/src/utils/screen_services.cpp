@@ -38,8 +38,8 @@ bool ScreenServices::showConnectionMessage() const
     if (!serverApi) {
         return true;
     }
-    const bool enrolled = !serverApi->controllerState() || serverApi->controllerState()->enrolled.value_or(false);
-    return serverApi->connectionStatus() != ConnectionStatus::connected || !enrolled;
+    return serverApi->connectionStatus() != ConnectionStatus::connected
+        || !countsAsEnrolled(serverApi->controllerState());
 }
 
 bool ScreenServices::clientConnectionFailed() const
@@ -47,7 +47,7 @@ bool ScreenServices::clientConnectionFailed() const
     if (!serverApi) {
         return false;
     }
-    if (serverApi->controllerState() && !serverApi->controllerState()->enrolled.value_or(false)) {
+    if (!countsAsEnrolled(serverApi->controllerState())) {
         return false;
     }
     return serverApi->connectionStatus() == ConnectionStatus::notConnectedToZPCLD;

@@ -246,6 +246,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value");
         QTest::newRow("not enrolled") << "enrolled" << QJsonValue(false);
+        QTest::newRow("no longer said to be enrolled") << "enrolled" << QJsonValue(QJsonValue::Undefined);
         QTest::newRow("locked") << "lockedStatus" << QJsonValue(true);
         QTest::newRow("missing") << "trackingState" << QJsonValue("Missing");
     }
@@ -257,10 +258,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("catalogue.json");
         LinkFixture f(LinkFixture::reconnectDelay, path);
-        // A state that does not say whether the device is enrolled counts as enrolled.
-        QJsonObject state = stateJson({filesetJson(1, "INSTALLED")});
-        state.remove("enrolled");
-        f.sim.setState(state);
+        f.sim.setState(stateJson({filesetJson(1, "INSTALLED")}));
         f.api->init();
         test::waitFor(f.api->waitForZpcldConnection());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);

@@ -2,6 +2,7 @@
 
 #include "support/log_capture.h"
 #include "utils/dialog_handle.h"
+#include "utils/screen_services.h"
 
 // Session hooks whose every invitation check fails with a daemon error.
 class FailingInvitationChecks : public HomeSessionHooks {
@@ -37,6 +38,8 @@ private slots:
     void lockedAndMissingModalsFollowFetches();
     void actionWhileNotConnectedOpensConnectionDialog();
     void trayHiddenForEnrolledDeviceWithoutFilesets();
+    void enrolmentIsReadAlikeEverywhere_data();
+    void enrolmentIsReadAlikeEverywhere();
     void failedInvitationCheckIsLoggedAndTimerGoesOn_data();
     void failedInvitationCheckIsLoggedAndTimerGoesOn();
     void unreadableRecordKeepsTheGrid();
@@ -354,6 +357,37 @@ void TestDesktopHomeState::trayHiddenForEnrolledDeviceWithoutFilesets()
     QTRY_VERIFY(!f.trayVisibility.isEmpty());
     QCOMPARE(f.trayVisibility.last(), false);
     QCOMPARE(f.home.itemCount(), 0);
+}
+
+// The home screen's banner and the tray, and the other pages' connection
+// message, read a device's enrolment alike.
+void TestDesktopHomeState::enrolmentIsReadAlikeEverywhere_data()
+{
+    QTest::addColumn<QJsonValue>("enrolledValue");
+    QTest::addColumn<bool>("enrolled");
+    QTest::newRow("enrolled") << QJsonValue(true) << true;
+    QTest::newRow("not enrolled") << QJsonValue(false) << false;
+    QTest::newRow("without \"enrolled\"") << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("enrolled null") << QJsonValue(QJsonValue::Null) << false;
+}
+
+void TestDesktopHomeState::enrolmentIsReadAlikeEverywhere()
+{
+    QFETCH(QJsonValue, enrolledValue);
+    QFETCH(bool, enrolled);
+    QJsonObject state = HomeFixture::catalogue();
+    state.remove(QStringLiteral("enrolled"));
+    if (!enrolledValue.isUndefined()) {
+        state.insert(QStringLiteral("enrolled"), enrolledValue);
+    }
+    HomeFixture f(state);
+    QTRY_VERIFY(f.link.api->controllerState().has_value());
+    QTRY_VERIFY(!f.trayVisibility.isEmpty());
+    QTRY_COMPARE(f.home.showConnectionBanner(), !enrolled);
+    QCOMPARE(f.trayVisibility.last(), enrolled);
+    const ScreenServices pages(nullptr, f.link.api.get());
+    QCOMPARE(pages.showConnectionMessage(), !enrolled);
+    QCOMPARE(f.home.connection() == DesktopHomeScreenState::Connection::notConnected, !enrolled);
 }
 
 void TestDesktopHomeState::failedInvitationCheckIsLoggedAndTimerGoesOn_data()

@@ -42,6 +42,7 @@ private slots:
     void iconSourceRole();
     void rasterIconsAreDecoded_data();
     void rasterIconsAreDecoded();
+    void largeIconIsScaledToTheShownSize_data();
     void largeIconIsScaledToTheShownSize();
     void iconsThatAreNotShown_data();
     void iconsThatAreNotShown();
@@ -240,6 +241,18 @@ QByteArray onePixelGif()
     return QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 }
 
+// The same pixel on a larger logical screen: Qt's reader gives a picture of
+// the screen's size.
+QByteArray gifOfSize(quint16 width, quint16 height)
+{
+    QByteArray bytes = onePixelGif();
+    bytes[6] = char(width & 0xff);
+    bytes[7] = char(width >> 8);
+    bytes[8] = char(height & 0xff);
+    bytes[9] = char(height >> 8);
+    return bytes;
+}
+
 quint32 crc32(QByteArrayView bytes)
 {
     quint32 crc = 0xffffffffu;
@@ -341,11 +354,32 @@ void TestFilesetListModel::rasterIconsAreDecoded()
     QCOMPARE(icon.image.size(), size);
 }
 
+// Formats whose reader cannot scale while decoding (GIF, ICO) are scaled
+// after it, to the size of what was decoded.
+void TestFilesetListModel::largeIconIsScaledToTheShownSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("size");
+    const QByteArray png = encoded(picture(400, 200), "png");
+    QTest::newRow("PNG") << png << QSize(108, 108) << QSize(108, 54);
+    QTest::newRow("PNG without a shown size") << png << QSize() << QSize(400, 200);
+    QTest::newRow("BMP") << encoded(picture(400, 200), "bmp") << QSize(108, 108) << QSize(108, 54);
+    QTest::newRow("ICO") << encoded(picture(256, 256), "ico") << QSize(108, 108) << QSize(108, 108);
+    QTest::newRow("GIF of 1 x 400") << gifOfSize(1, 400) << QSize(64, 64) << QSize(1, 64);
+    // Qt's reader returns this one unscaled.
+    QTest::newRow("GIF of 1 x 61185") << gifOfSize(1, 61185) << QSize(64, 64) << QSize(1, 64);
+    QTest::newRow("GIF of 300 x 150") << gifOfSize(300, 150) << QSize(64, 64) << QSize(64, 32);
+}
+
 void TestFilesetListModel::largeIconIsScaledToTheShownSize()
 {
-    const ReceivedIcon icon = ReceivedIcon::decode(encoded(picture(400, 200), "png"), QSize(108, 108));
-    QCOMPARE(icon.image.size(), QSize(108, 54));
-    QCOMPARE(ReceivedIcon::decode(encoded(picture(400, 200), "png"), QSize()).image.size(), QSize(400, 200));
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, size);
+    const ReceivedIcon icon = ReceivedIcon::decode(bytes, shown);
+    QCOMPARE(icon.problem, QString());
+    QCOMPARE(icon.image.size(), size);
 }
 
 void TestFilesetListModel::iconsThatAreNotShown_data()

@@ -7,7 +7,9 @@
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "utils/navigation.h"
+#include "utils/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>
 
@@ -99,6 +101,22 @@ private slots:
         QTRY_VERIFY(kiosk.item("noConnectionMessage")->isVisible());
         QCOMPARE(kiosk.text("noConnectionText"), clientFailed);
         kiosk.screenshot(QStringLiteral("kiosk-client-connection-failed"));
+    }
+
+    // "Go to App Store" on a card and the phone number of the missing-device
+    // screen open through the home screen's opener.
+    void homeScreenAddressThatCannotBeOpenedIsTold()
+    {
+        Harness kiosk(freePort());
+        QVERIFY(kiosk.start());
+        kiosk.urlOpener.refuses = true;
+        DesktopHomeScreenState &home = kiosk.ui.app()->homeState();
+        QSignalSpy shown(home.snackBars(), &SnackBarQueue::shown);
+        home.openUrl(QStringLiteral("https://apps.example.com/app/id900021"));
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Could not launch https://apps.example.com/app/id900021"));
+        QVERIFY(home.snackBars()->isError());
+        QVERIFY(kiosk.urlOpener.opened.isEmpty());
     }
 
     void brandingAndLanguage()

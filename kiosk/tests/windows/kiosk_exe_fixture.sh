@@ -1,10 +1,11 @@
 # Shared by the kiosk.exe Wine tests (sourced): the simulator on a free port
 # that the Wine registry's client configuration names, and checks.
-# Needs WINEPREFIX, ZP_WINDOWS_BUILD_DIR and ZP_SOURCE_DIR.
+# Needs WINEPREFIX, ZP_WINDOWS_BUILD_DIR and ZP_SOURCE_DIR; ZP_KIOSK_EXE names
+# another kiosk.exe than the deployed one (the demo's installed one).
 : "${WINEPREFIX:?}" "${ZP_WINDOWS_BUILD_DIR:?}" "${ZP_SOURCE_DIR:?}"
 export WINEDEBUG=-all
 
-kiosk_exe="$ZP_WINDOWS_BUILD_DIR/deploy/kiosk/kiosk.exe"
+kiosk_exe="${ZP_KIOSK_EXE:-$ZP_WINDOWS_BUILD_DIR/deploy/kiosk/kiosk.exe}"
 configuration_key='HKLM\SOFTWARE\WOW6432Node\Zephrin\WinClient'
 # The folder the service launcher makes for its own logs; users may only read it.
 launcher_folder="$WINEPREFIX/drive_c/ProgramData/Zephrin"

@@ -1,5 +1,6 @@
 #include "win32_launcher_system.h"
 
+#include "launcher_messages.h"
 #include "safe_folder.h"
 #include "signature_reader.h"
 #include "text_conversion.h"
@@ -187,7 +188,9 @@ void Win32LauncherSystem::reportWarningEvent(const std::string &text)
     }
     const std::wstring wide = toWide(text);
     LPCWSTR strings[] = {wide.c_str()};
-    ReportEventW(_eventSource.get(), EVENTLOG_WARNING_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+    // The event's message is the line itself: the source's message file maps
+    // this identifier to "%1".
+    ReportEventW(_eventSource.get(), EVENTLOG_WARNING_TYPE, 0, LAUNCHER_LOG_LINE, nullptr, 1, 0, strings, nullptr);
 }
 
 std::string Win32LauncherSystem::systemDirectory()

@@ -135,3 +135,8 @@ QByteArray ControllerState::toJson() const
     write(writer);
     return writer.text();
 }
+
+bool countsAsEnrolled(const ControllerState *state)
+{
+    return !state || state->enrolled.value_or(false);
+}

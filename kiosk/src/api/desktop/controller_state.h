@@ -81,3 +81,13 @@ struct ControllerState {
     QByteArray toJson() const;
     friend bool operator==(const ControllerState &, const ControllerState &) = default;
 };
+
+// Whether the device counts as enrolled: until a controller state has
+// arrived (null) it does; after that only when the state says so, as a
+// state without "enrolled" does not.
+bool countsAsEnrolled(const ControllerState *state);
+inline bool countsAsEnrolled(const std::optional<ControllerState> &state)
+{
+    return countsAsEnrolled(state ? &*state : nullptr);
+}
+

@@ -4,10 +4,9 @@
 
 namespace {
 
-// A state without "enrolled" counts as enrolled, as on the home screen.
 bool mayShowCatalogue(const ControllerState &state)
 {
-    return state.enrolled.value_or(true) && !state.lockedStatus.value_or(false)
+    return countsAsEnrolled(&state) && !state.lockedStatus.value_or(false)
         && state.trackingState != TrackingState::missing;
 }
 

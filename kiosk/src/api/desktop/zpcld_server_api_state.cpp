@@ -214,8 +214,7 @@ QCoro::Task<> ZpcldServerApi::stateReceivedOrCancelled(CancelTokenPtr token)
     if (m_undecodableStates >= undecodableStatesBeforeFailing) {
         throw unreadableStateError();
     }
-    if (!m_controllerState || !m_controllerState->enrolled.value_or(false)
-        || !m_controllerState->connected.value_or(false)) {
+    if (!m_controllerState || !countsAsEnrolled(m_controllerState) || !m_controllerState->connected.value_or(false)) {
         co_return;
     }
     if (m_controllerState->lockedStatus.value_or(false)) {

@@ -322,7 +322,7 @@ void DesktopHomeScreenState::updateTrayVisibility()
         return;
     }
     const std::optional<ControllerState> &state = m_api->controllerState();
-    const bool enrolled = !state || state->enrolled.value_or(true);
+    const bool enrolled = countsAsEnrolled(state);
     const bool locked = m_api->deviceLockedState() && m_api->deviceLockedState()->locked;
     const bool missing = state && state->trackingState == TrackingState::missing;
     m_services.setTrayVisible(enrolled && (!m_filesets.isEmpty() || locked || missing));
@@ -340,7 +340,7 @@ void DesktopHomeScreenState::updateConnection()
     if (m_api) {
         const ConnectionStatus status = m_api->connectionStatus();
         const std::optional<ControllerState> &state = m_api->controllerState();
-        const bool enrolled = !state || state->enrolled.value_or(true);
+        const bool enrolled = countsAsEnrolled(state);
         banner = !(status == ConnectionStatus::connected && enrolled);
         if (state && !enrolled) {
             connection = Connection::notConnected;

@@ -26,7 +26,7 @@ QCoro::Task<> VppInvitationsController::checkForVppInvitations(CancelTokenPtr to
         co_return;
     }
     const auto &state = m_serverApi.controllerState();
-    if (!state || state->connected != true || !m_serverApi.socketConnected() || state->enrolled != true) {
+    if (!state || state->connected != true || !m_serverApi.socketConnected() || !countsAsEnrolled(state)) {
         co_return;
     }
     QPointer<VppInvitationsController> self(this);
