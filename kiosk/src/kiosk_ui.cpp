@@ -215,7 +215,6 @@ void KioskUi::startHomeScreen()
         tray->setUiSettings(settings, appState->translate().text(QT_TRANSLATE_NOOP("Kiosk", "Show")));
         window->setTitle(settings.kioskAppName);
     };
-    OpenUrlService *urlOpener = &m_dependencies.urlOpener;
     // One opener for every screen: an address that cannot be opened is
     // logged and told in a snack bar.
     services.openUrl = [screens = m_screenServices.get()](const QString &url) { screens->openUrl(url); };
@@ -228,7 +227,7 @@ void KioskUi::startHomeScreen()
         m_homeSession = std::make_unique<DesktopHomeSession>(
             DesktopHomeSession::Services{m_dependencies.serverApi, m_dependencies.platform, *m_localNotifications,
                                          *m_runningApplications, m_app->navigator(), *m_registry.get<VppInvites>(),
-                                         urlOpener, &m_app->windowManager(), &m_app->state()},
+                                         services.openUrl, &m_app->windowManager(), &m_app->state()},
             DesktopHomeSession::Hooks{[home] { return home->allFilesets().isEmpty(); }},
             DesktopHomeSession::Options{});
         services.sessionHooks = m_homeSession.get();

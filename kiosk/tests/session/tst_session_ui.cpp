@@ -75,6 +75,28 @@ private slots:
         saveWindowPicture(f.window(), QStringLiteral("restart_modal_installing.png"));
     }
 
+    void notificationLinkThatCannotBeOpenedIsTold()
+    {
+        Fixture f;
+        f.urlOpener.refuses = true;
+        f.sim.addNotification(8, {{"title", "Survey"},
+                                  {"body", "Tell us how we did."},
+                                  {"author", "IT Service Desk"},
+                                  {"url", "https://intranet.example/survey"},
+                                  {"url_label", "Open"},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}});
+        f.sim.sendNewUserNotifications();
+        QTRY_VERIFY(f.toasts->shown.contains(8));
+        f.toasts->open(8);
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("notificationDialog")));
+        QSignalSpy shown(f.home().snackBars(), &SnackBarQueue::shown);
+        click(f.window(), findItem(f.window(), QStringLiteral("notificationLinkButton")));
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Could not launch https://intranet.example/survey"));
+        QVERIFY(f.home().snackBars()->isError());
+        QVERIFY(f.urlOpener.opened.isEmpty());
+    }
+
     void clickedNotificationToastOpensDialogAndIsAcknowledged()
     {
         Fixture f;

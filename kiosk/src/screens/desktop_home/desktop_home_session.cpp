@@ -8,7 +8,7 @@
 DesktopHomeSession::DesktopHomeSession(Services services, Hooks hooks, Options options, QObject *parent)
     : QObject(parent)
     , m_dialogs(services.navigator, services.windowManager ? services.windowManager->window() : nullptr,
-                services.urlOpener, services.appState)
+                services.openUrl, services.appState)
     , m_reboot({services.serverApi, services.toasts, services.runningApplications, services.navigator,
                 services.windowManager, services.appState},
                std::move(options.rebootModal))

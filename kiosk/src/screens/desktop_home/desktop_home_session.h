@@ -12,7 +12,6 @@
 #include <functional>
 
 class KioskPlatformService;
-class OpenUrlService;
 class VppInvites;
 
 // What the home screen hosts besides the catalogue: the restart modal, user
@@ -34,7 +33,8 @@ public:
         RunningApplicationsService &runningApplications;
         Navigator &navigator;
         VppInvites &vppInvites;
-        OpenUrlService *urlOpener = nullptr;
+        // Opens the links of notification dialogs.
+        std::function<void(const QString &)> openUrl;
         DesktopWindowManager *windowManager = nullptr;
         KioskAppState *appState = nullptr;
     };

@@ -1,27 +1,13 @@
 #include "screens/desktop_home/notifications/notification_dialog_handle.h"
 
-#include "services/platform/open_url_service.h"
-#include "utils/logging/logging.h"
-
-namespace {
-
-QCoro::Task<> openUrl(OpenUrlService *opener, QString url)
-{
-    try {
-        co_await opener->openUrl(url);
-    } catch (const std::exception &error) {
-        logger().w(QStringLiteral("Could not launch ") + url, error);
-    }
-}
-
-} // namespace
+#include <utility>
 
 NotificationDialogHandle::NotificationDialogHandle(NotificationModel notification, bool dimsBackground,
-                                                   OpenUrlService *urlOpener, QObject *parent)
+                                                   std::function<void(const QString &)> openUrl, QObject *parent)
     : QObject(parent)
     , m_notification(std::move(notification))
     , m_dimsBackground(dimsBackground)
-    , m_urlOpener(urlOpener)
+    , m_openUrl(std::move(openUrl))
 {
 }
 
@@ -40,7 +26,7 @@ void NotificationDialogHandle::openLink()
         return;
     }
     emit linkOpened(m_notification.url);
-    if (m_urlOpener) {
-        openUrl(m_urlOpener, m_notification.url);
+    if (m_openUrl) {
+        m_openUrl(m_notification.url);
     }
 }

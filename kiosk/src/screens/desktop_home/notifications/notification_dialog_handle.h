@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class OpenUrlService;
+#include <functional>
 
 // One open notification dialog as its view sees it: the texts, whether it
 // dims the screen, and its two actions.
@@ -22,7 +22,8 @@ class NotificationDialogHandle : public QObject {
     Q_PROPERTY(bool dimsBackground READ dimsBackground CONSTANT)
 
 public:
-    NotificationDialogHandle(NotificationModel notification, bool dimsBackground, OpenUrlService *urlOpener,
+    NotificationDialogHandle(NotificationModel notification, bool dimsBackground,
+                             std::function<void(const QString &)> openUrl,
                              QObject *parent = nullptr);
 
     QString title() const { return m_notification.title; }
@@ -44,6 +45,6 @@ signals:
 private:
     NotificationModel m_notification;
     bool m_dimsBackground;
-    OpenUrlService *m_urlOpener;
+    std::function<void(const QString &)> m_openUrl;
     bool m_closed = false;
 };

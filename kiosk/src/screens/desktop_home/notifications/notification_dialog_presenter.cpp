@@ -13,12 +13,13 @@
 #include <utility>
 
 NotificationDialogPresenter::NotificationDialogPresenter(Navigator &navigator, QWindow *window,
-                                                         OpenUrlService *urlOpener, KioskAppState *appState,
+                                                         std::function<void(const QString &)> openUrl,
+                                                         KioskAppState *appState,
                                                          std::chrono::milliseconds sizeCheckInterval, QObject *parent)
     : QObject(parent)
     , m_navigator(navigator)
     , m_window(window)
-    , m_urlOpener(urlOpener)
+    , m_openUrl(std::move(openUrl))
     , m_appState(appState)
     , m_sizeCheckInterval(sizeCheckInterval)
 {
@@ -51,7 +52,7 @@ QCoro::Task<> NotificationDialogPresenter::showNotification(QPointer<QObject> co
         --m_openDialogs;
         co_return;
     }
-    auto dialog = std::make_unique<NotificationDialogHandle>(std::move(notification), dims, m_urlOpener);
+    auto dialog = std::make_unique<NotificationDialogHandle>(std::move(notification), dims, m_openUrl);
     QVariantMap properties{{QStringLiteral("dialog"), QVariant::fromValue(dialog.get())}};
     if (m_appState) {
         properties.insert(QStringLiteral("appState"), QVariant::fromValue(m_appState));

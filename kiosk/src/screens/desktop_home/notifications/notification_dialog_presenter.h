@@ -7,11 +7,11 @@
 #include <QPointer>
 
 #include <chrono>
+#include <functional>
 
 class KioskAppState;
 class Navigator;
 class NotificationDialogHandle;
-class OpenUrlService;
 class QWindow;
 
 // Opens notification dialogs as modal routes of the navigator and keeps the
@@ -22,7 +22,8 @@ class NotificationDialogPresenter : public QObject, public NotificationDialogs {
 public:
     static inline const QString routeName = QStringLiteral("notificationDialogRoute");
 
-    NotificationDialogPresenter(Navigator &navigator, QWindow *window, OpenUrlService *urlOpener,
+    // openUrl opens the dialogs' links.
+    NotificationDialogPresenter(Navigator &navigator, QWindow *window, std::function<void(const QString &)> openUrl,
                                 KioskAppState *appState = nullptr,
                                 std::chrono::milliseconds sizeCheckInterval = std::chrono::milliseconds(50),
                                 QObject *parent = nullptr);
@@ -38,7 +39,7 @@ signals:
 private:
     Navigator &m_navigator;
     QPointer<QWindow> m_window;
-    OpenUrlService *m_urlOpener;
+    std::function<void(const QString &)> m_openUrl;
     KioskAppState *m_appState;
     std::chrono::milliseconds m_sizeCheckInterval;
     int m_openDialogs = 0;
