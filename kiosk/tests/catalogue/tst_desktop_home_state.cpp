@@ -32,6 +32,7 @@ private slots:
     void pushesThatComeTogetherAreFetchedOnce();
     void installGoesThroughRequestedToInstalled();
     void uninstallAsksFirst();
+    void actionOnAFilesetTheGridHidesNamesIt();
     void failedInstallShowsErrorMessage();
     void appStoreErrorOpensDialog_data();
     void appStoreErrorOpensDialog();
@@ -264,6 +265,29 @@ void TestDesktopHomeState::uninstallAsksFirst()
     f.topDialog()->close(true);
     QTRY_COMPARE(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).size(), 1);
     QTRY_VERIFY(f.messages.contains(QStringLiteral("Uninstallation successfully requested")));
+}
+
+// The details page, opened by a link or before a filter hid its fileset,
+// acts through the home screen.
+void TestDesktopHomeState::actionOnAFilesetTheGridHidesNamesIt()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    CategoryListModel &rows = *f.home.categoryModel();
+    rows.select(rows.rowOfCategory(2)); // Tools: Alpha and Zeta, not beta
+    QVERIFY(!f.titles().contains(QStringLiteral("beta")));
+
+    f.home.uninstall(1);
+    QCOMPARE(f.topRoute(), QStringLiteral("confirmUninstallation"));
+    QCOMPARE(f.topProperties().value("titleText").toString(), QStringLiteral("Uninstall beta"));
+    f.topDialog()->close(false);
+
+    f.link.sim.setFilesetProgression(
+        4, QStringLiteral("install"),
+        QJsonArray{QJsonObject{{"delayMs", 30}, {"status", "INSTALL_FAILED"}, {"errorMessage", "disk full"}}});
+    f.home.install(4);
+    QTRY_VERIFY(f.messages.contains(QStringLiteral(
+        "Installation of Gamma++ failed: disk full. Please try again later or contact your Administrator")));
 }
 
 void TestDesktopHomeState::failedInstallShowsErrorMessage()

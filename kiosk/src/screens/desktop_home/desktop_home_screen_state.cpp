@@ -396,10 +396,16 @@ qreal DesktopHomeScreenState::gridMaxWidth(qreal availableWidth) const
     return std::isinf(max) ? availableWidth : max;
 }
 
+// From the whole catalogue: the details page asks for filesets that a
+// search or filter hides from the grid.
 QString DesktopHomeScreenState::titleOf(qint64 revisionId) const
 {
-    const FilesetModel *fileset = m_list.fileset(revisionId);
-    return fileset ? fileset->title : QString();
+    for (const FilesetModel &fileset : m_filesets) {
+        if (fileset.filesetRevisionId == revisionId) {
+            return fileset.title;
+        }
+    }
+    return {};
 }
 
 // --- Filters ---------------------------------------------------------------
