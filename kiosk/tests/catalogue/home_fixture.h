@@ -49,7 +49,9 @@ struct HomeFixture {
         return state;
     }
 
-    explicit HomeFixture(const QJsonObject &state = catalogue(), HomeSessionHooks *sessionHooks = nullptr)
+    // adjust: changes the screen's services before it starts.
+    explicit HomeFixture(const QJsonObject &state = catalogue(), HomeSessionHooks *sessionHooks = nullptr,
+                         const std::function<void(DesktopHomeScreenState::Services &)> &adjust = {})
     {
         link.sim.setState(state);
         navigator.push(QStringLiteral("/"));
@@ -63,6 +65,9 @@ struct HomeFixture {
         services.timing.snackBars.error = std::chrono::milliseconds(20);
         services.timing.invitationCheck = std::chrono::milliseconds(20);
         services.sessionHooks = sessionHooks;
+        if (adjust) {
+            adjust(services);
+        }
         services.detailsPage = QUrl(QStringLiteral("qrc:/details.qml"));
         services.informationPage = QUrl(QStringLiteral("qrc:/information.qml"));
         QObject::connect(home.snackBars(), &SnackBarQueue::shown, &home,

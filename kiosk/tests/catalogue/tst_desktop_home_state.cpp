@@ -19,6 +19,21 @@ public:
     }
 };
 
+// Session hooks that record the restart modal opening; the user closes it
+// by clearing `shown`.
+class RestartModalRecorder : public HomeSessionHooks {
+public:
+    int opened = 0;
+    bool shown = false;
+
+    void openRestartModal(const RebootStatus &) override
+    {
+        ++opened;
+        shown = true;
+    }
+    bool isRestartModalShown() const override { return shown; }
+};
+
 // The home screen's state against the simulated daemon.
 class TestDesktopHomeState : public QObject {
     Q_OBJECT
@@ -39,6 +54,7 @@ private slots:
     void lockedAndMissingModalsFollowFetches();
     void actionWhileNotConnectedOpensConnectionDialog();
     void trayHiddenForEnrolledDeviceWithoutFilesets();
+    void restartModalComesBackOnceTheDeadlinePasses();
     void enrolmentIsReadAlikeEverywhere_data();
     void enrolmentIsReadAlikeEverywhere();
     void failedInvitationCheckIsLoggedAndTimerGoesOn_data();
@@ -412,6 +428,32 @@ void TestDesktopHomeState::enrolmentIsReadAlikeEverywhere()
     const ScreenServices pages(nullptr, f.link.api.get());
     QCOMPARE(pages.showConnectionMessage(), !enrolled);
     QCOMPARE(f.home.connection() == DesktopHomeScreenState::Connection::notConnected, !enrolled);
+}
+
+// The check runs every 20 ms on a clock the test moves.
+void TestDesktopHomeState::restartModalComesBackOnceTheDeadlinePasses()
+{
+    qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 softDeadlineSeconds = nowMs / 1000 + 600;
+    QJsonObject state = HomeFixture::catalogue();
+    state.insert(QStringLiteral("softRebootDeadline"), QString::number(softDeadlineSeconds));
+    state.insert(QStringLiteral("shouldReboot"), true);
+    RestartModalRecorder modal;
+    HomeFixture f(state, &modal, [&nowMs](DesktopHomeScreenState::Services &services) {
+        services.timing.restartCheck = std::chrono::milliseconds(20);
+        services.timing.nowMs = [&nowMs] { return nowMs; };
+    });
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QTest::qWait(200);
+    QCOMPARE(modal.opened, 0);
+
+    nowMs = softDeadlineSeconds * 1000 + 1;
+    QTRY_COMPARE(modal.opened, 1);
+    // Closed by the user: the next check opens it again.
+    modal.shown = false;
+    QTRY_COMPARE(modal.opened, 2);
+    QTest::qWait(100);
+    QCOMPARE(modal.opened, 2);
 }
 
 void TestDesktopHomeState::failedInvitationCheckIsLoggedAndTimerGoesOn_data()

@@ -751,7 +751,8 @@ void DesktopHomeScreenState::checkRestartDeadline()
     if (!m_services.sessionHooks) {
         return;
     }
-    if (m_rebootStatus.pastDeadline(QDateTime::currentMSecsSinceEpoch())
+    const qint64 nowMs = m_services.timing.nowMs ? m_services.timing.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    if (m_rebootStatus.pastDeadline(nowMs)
         && !m_services.sessionHooks->isRestartModalShown()) {
         m_services.sessionHooks->openRestartModal(m_rebootStatus);
     }

@@ -67,6 +67,8 @@ public:
         std::chrono::milliseconds searchDebounce = Debounce::defaultDelay;
         SnackBarQueue::Durations snackBars;
         std::chrono::milliseconds restartCheck{std::chrono::seconds(1)};
+        // The clock of the restart deadline check; default: the system's.
+        std::function<qint64()> nowMs;
         std::chrono::milliseconds invitationCheck{std::chrono::seconds(30)};
     };
 
