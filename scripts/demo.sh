@@ -42,9 +42,13 @@ rm -f "$work/config/Zephrin/kiosk-settings.json"
 printf 'XDG_DESKTOP_DIR="%s"\n' "$work/desktop" >"$work/config/user-dirs.dirs"
 
 pids=()
+# Sockets live in a short private folder: a unix socket's path is limited to
+# 108 bytes, which a deep checkout's build folder can exceed.
+sockets=$(mktemp -d)
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   exec 3>&- 2>/dev/null || true
+  rm -rf "$sockets"
 }
 trap cleanup EXIT
 
@@ -79,17 +83,17 @@ click_toast() {
 }
 
 if command -v Xvfb >/dev/null && command -v import >/dev/null; then
-  rm -f "$work/display" "$work/session-bus"
+  rm -f "$work/display"
   Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   display=$(head -n1 "$work/display")
 
   # Toasts: a private session bus with the demo's notification service.
-  dbus-daemon --session --nofork --address="unix:path=$work/session-bus" >"$work/dbus.log" 2>&1 &
+  dbus-daemon --session --nofork --address="unix:path=$sockets/session-bus" >"$work/dbus.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do [ -S "$work/session-bus" ] && break; sleep 0.1; done
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+  for _ in $(seq 100); do [ -S "$sockets/session-bus" ] && break; sleep 0.1; done
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sockets/session-bus"
   /usr/bin/python3 scripts/demo_notification_server.py >"$work/toasts.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do grep -q ready "$work/toasts.log" 2>/dev/null && break; sleep 0.1; done
