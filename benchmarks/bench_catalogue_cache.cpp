@@ -3,7 +3,7 @@
 // link does on the UI thread at most every 2 seconds; and reading it back
 // at start.
 
-#include "api/desktop/catalogue_cache.h"
+#include "zpcld/catalogue_store/catalogue_cache.h"
 
 #include <benchmark/benchmark.h>
 

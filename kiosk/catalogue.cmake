@@ -5,13 +5,13 @@
 # Pure logic: Qt Core only.
 target_sources(kiosk_core PRIVATE
   src/utils/subscribers_utils.cpp
-  src/utils/search_and_filter.cpp
-  src/utils/fileset_filters.cpp
+  src/screens/desktop_home/catalogue/search_and_filter.cpp
+  src/screens/desktop_home/catalogue/fileset_filters.cpp
   src/utils/debounce.cpp
   src/utils/problem_messages.cpp
-  src/utils/fileset_report.cpp
+  src/screens/desktop_home/catalogue/fileset_report.cpp
   src/utils/message_template.cpp
-  src/utils/deep_link.cpp
+  src/navigation/deep_link.cpp
   src/utils/html_character_reference.cpp
   src/utils/html_sanitizer.cpp
   src/utils/html_text.cpp
@@ -27,7 +27,7 @@ target_sources(kiosk_ui PRIVATE
   src/utils/dialog_handle.cpp
   src/utils/check_connection.h
   src/utils/check_connection.cpp
-  src/utils/fileset_status_reporter.cpp
+  src/screens/desktop_home/catalogue/fileset_status_reporter.cpp
   src/screens/desktop_home/catalogue/fileset_list_model.h
   src/screens/desktop_home/catalogue/fileset_list_model.cpp
   src/screens/desktop_home/catalogue/category_list_model.h

@@ -40,7 +40,7 @@ endif()
 qt_add_library(kiosk_ui STATIC)
 target_include_directories(kiosk_ui PUBLIC src gen_l10n)
 # The generated QML type registrations include the headers by file name.
-target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/screens/desktop_home
+target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/navigation src/screens/desktop_home
   src/screens/desktop_home/catalogue src/screens/desktop_home/dialogs src/screens/desktop_home/restart
   src/screens/desktop_home/notifications src/screens/desktop_home/invitations)
 target_link_libraries(kiosk_ui PUBLIC kiosk_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg Qt6::Widgets)
@@ -72,8 +72,8 @@ target_sources(kiosk_ui PRIVATE
   src/themes/qt_tray_icon_backend.cpp
   src/themes/tray_icon_backend.h
   src/themes/window_options.cpp
-  src/utils/navigation.cpp
-  src/utils/navigation_async.cpp
+  src/navigation/navigation.cpp
+  src/navigation/navigation_async.cpp
   src/widgets/icon_image_provider.cpp
   src/widgets/logo_image_provider.cpp
   src/widgets/logo_source.cpp
@@ -88,7 +88,7 @@ set(kiosk_qml_files
   src/widgets/CaptionButton.qml
   src/widgets/Logo.qml
   src/widgets/NoConnectionMessage.qml
-  src/utils/NavigatorView.qml
+  src/navigation/NavigatorView.qml
   src/screens/desktop_home/DesktopHomeScreen.qml
   src/screens/desktop_home/restart/DesktopRebootModal.qml
   src/screens/desktop_home/restart/RunningApplicationsList.qml
@@ -126,7 +126,7 @@ qt_add_qml_module(kiosk_ui
     src/themes/desktop_window_manager.h
     src/themes/kiosk_app_state.h
     src/themes/kiosk_theme.h
-    src/utils/navigation.h
+    src/navigation/navigation.h
 )
 
 include(${CMAKE_CURRENT_LIST_DIR}/catalogue.cmake)

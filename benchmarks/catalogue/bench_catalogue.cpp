@@ -24,11 +24,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_catalogue <scenario.json> [rounds]
 
-#include "api/desktop/controller_state_decoder.h"
-#include "api/desktop/msg_wrapper.h"
-#include "api/desktop/zpcld_kiosk_message_transformer.h"
-#include "api/desktop/zpcld_kiosk_message_writer.h"
-#include "api/link_fixture.h"
+#include "zpcld/catalogue_store/controller_state_decoder.h"
+#include "zpcld/records/msg_wrapper.h"
+#include "zpcld/frames/zpcld_kiosk_message_transformer.h"
+#include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "zpcld/link_fixture.h"
 #include "support/headless_kiosk.h"
 
 #include <rapidjson/document.h>

@@ -6,7 +6,7 @@
 // once written again.
 
 #include "services/single_instance_channel.h"
-#include "utils/deep_link.h"
+#include "navigation/deep_link.h"
 
 #include <QString>
 

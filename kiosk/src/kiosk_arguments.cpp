@@ -1,6 +1,6 @@
 #include "kiosk_arguments.h"
 
-#include "utils/deep_link.h"
+#include "navigation/deep_link.h"
 
 #ifdef Q_OS_WIN
 #include "command_line.h"

@@ -24,10 +24,10 @@
 #include "translate.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
-#include "utils/logging/logging.h"
-#include "utils/fileset_status_reporter.h"
+#include "diagnostics/logging/logging.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
 #include "utils/problem_messages.h"
-#include "utils/screen_services.h"
+#include "screen_services.h"
 
 #include <QGuiApplication>
 #include <QPointer>

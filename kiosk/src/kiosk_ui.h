@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/server_api.h"
+#include "zpcld/link/server_api.h"
 #include "models/kiosk_preferences.h"
 #include "models/ui_settings_model.h"
 #include "services/config/app_configuration_service.h"

@@ -1,4 +1,4 @@
-#include "api/desktop/zpcld_server_api.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "kiosk_arguments.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/desktop_host.h"
@@ -9,7 +9,7 @@
 #include "services/platform/user_folders.h"
 #include "services/single_instance_channel.h"
 #include "start_up_guard.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 #include "verify_mode.h"
 
 #ifndef KIOSK_WITHOUT_WINDOW

@@ -1,6 +1,6 @@
 #include "start_up_guard.h"
 
-#include "utils/logging/log_writer.h"
+#include "diagnostics/logging/log_writer.h"
 
 #include <exception>
 

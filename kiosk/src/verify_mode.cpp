@@ -1,8 +1,8 @@
 #include "verify_mode.h"
 
-#include "api/desktop/one_shot.h"
-#include "api/desktop/zpcld_server_api.h"
-#include "utils/logging/log_writer.h"
+#include "utils/one_shot.h"
+#include "zpcld/link/zpcld_server_api.h"
+#include "diagnostics/logging/log_writer.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ QString errorText(const std::exception &error)
 }
 
 // Waits for the connection loop to end, at most for the given time.
-QCoro::Task<> disconnect(ZpcldServerApi &api, std::chrono::milliseconds timeout)
+QCoro::Task<> disconnectWithin(ZpcldServerApi &api, std::chrono::milliseconds timeout)
 {
     const Completion ended = withTimeout(toCompletion(api.disconnectFromZpcld()), timeout,
                                          std::make_exception_ptr(PlainException(QStringLiteral("no answer"))));
@@ -45,12 +45,12 @@ QCoro::Task<int> runVerifyMode(ZpcldServerApi &api, LogWriter &log, bool silent,
         if (!silent) {
             log.i(QStringLiteral("Verify command sent"));
         }
-        co_await disconnect(api, timings.disconnectTimeout);
+        co_await disconnectWithin(api, timings.disconnectTimeout);
         co_return 0;
     }
     if (!silent) {
         log.e(QStringLiteral("Could not send verify command: ") + failure);
     }
-    co_await disconnect(api, timings.disconnectTimeout);
+    co_await disconnectWithin(api, timings.disconnectTimeout);
     co_return 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/utf8_text.h"
+#include "json/utf8_text.h"
 #include "models/fileset_installation_status_model.h"
 
 #include <QByteArray>

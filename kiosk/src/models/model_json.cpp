@@ -1,6 +1,6 @@
 #include "models/model_json.h"
 
-#include "api/desktop/json_reader.h"
+#include "json/json_reader.h"
 
 namespace model_json {
 

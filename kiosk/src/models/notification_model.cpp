@@ -1,6 +1,6 @@
 #include "models/notification_model.h"
 
-#include "api/desktop/json_reader.h"
+#include "json/json_reader.h"
 #include "models/model_json.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/kiosk_exception.h"
+#include "diagnostics/logging/kiosk_exception.h"
 
 // A UI settings file whose content is not the expected JSON.
 class UiSettingsFormatException : public KioskException {

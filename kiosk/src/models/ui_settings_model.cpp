@@ -2,7 +2,7 @@
 
 #include "models/hex_color.h"
 #include "models/ui_settings_format_exception.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "models/vpp_invites_model.h"
 
-#include "api/desktop/json_reader.h"
+#include "json/json_reader.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "services/app_usage_service.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 MacosAppUsageService::MacosAppUsageService(Predicate userDataCollectionAllowed)
     : m_userDataCollectionAllowed(std::move(userDataCollectionAllowed))

@@ -2,7 +2,7 @@
 
 #include "services/running_applications_channel.h"
 #include "services/running_applications_service.h"
-#include "utils/logging/prefix_logger.h"
+#include "diagnostics/logging/prefix_logger.h"
 
 #include <QHash>
 #include <QTimer>

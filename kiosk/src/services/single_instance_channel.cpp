@@ -2,7 +2,7 @@
 
 #include "services/local_peer_account.h"
 #include "services/private_folder.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/prefix_logger.h"
+#include "diagnostics/logging/prefix_logger.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "locale_resolution.h"
 #include "services/system_colour_scheme.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QDir>
 #include <QFile>

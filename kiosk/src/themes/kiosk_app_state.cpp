@@ -3,7 +3,7 @@
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
 #include "translate.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 #include "widgets/logo_source.h"
 
 KioskAppState::KioskAppState(Navigator &navigator, DesktopWindowManager &windowManager, DesktopSystemTray &tray,

@@ -3,7 +3,7 @@
 #include "models/ui_settings_model.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_theme.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 
 #include <QColor>
 #include <QObject>

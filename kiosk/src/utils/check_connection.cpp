@@ -1,7 +1,7 @@
 #include "utils/check_connection.h"
 
 #include "utils/dialog_handle.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 
 #include <QCoreApplication>
 

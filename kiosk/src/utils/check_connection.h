@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/server_api.h"
+#include "zpcld/link/server_api.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "utils/dialog_handle.h"
 
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 
 #include <QCoro/QCoroSignal>
 

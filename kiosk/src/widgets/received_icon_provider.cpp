@@ -1,6 +1,6 @@
 #include "widgets/received_icon_provider.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 #include "widgets/received_icon.h"
 
 #include <QMetaObject>

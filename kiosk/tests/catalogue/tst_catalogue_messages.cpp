@@ -1,7 +1,7 @@
 #include "catalogue_fixtures.h"
 #include "translate.h"
-#include "utils/fileset_report.h"
-#include "utils/fileset_status_reporter.h"
+#include "screens/desktop_home/catalogue/fileset_report.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
 #include "utils/problem_messages.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 
 #include "support/log_capture.h"
 #include "utils/dialog_handle.h"
-#include "utils/screen_services.h"
+#include "screen_services.h"
 
 // Session hooks whose every invitation check fails with a daemon error.
 class FailingInvitationChecks : public HomeSessionHooks {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "utils/dialog_handle.h"
-#include "utils/navigation.h"
-#include "utils/navigation_async.h"
+#include "navigation/navigation.h"
+#include "navigation/navigation_async.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,5 +1,5 @@
 #include "../ui/fixed_configuration_service.h"
-#include "api/desktop/zpcld_server_api.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "log_capture.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"

@@ -1,4 +1,4 @@
-#include "api/desktop/convert_types.h"
+#include "zpcld/catalogue_store/convert_types.h"
 #include "models/fileset_installation_status_model.h"
 
 #include <QtTest>

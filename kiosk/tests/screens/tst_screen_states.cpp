@@ -1,4 +1,4 @@
-#include "api/link_fixture.h"
+#include "zpcld/link_fixture.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_screen_state.h"
 #include "screens/desktop_fileset_details/fileset_description.h"
 #include "screens/desktop_information/collect_logs_button_state.h"
@@ -8,9 +8,9 @@
 #include "services/package_info_service.h"
 #include "support/zip_listing.h"
 #include "utils/html_sanitizer.h"
-#include "utils/logging/logging.h"
-#include "utils/navigation.h"
-#include "utils/screen_services.h"
+#include "diagnostics/logging/logging.h"
+#include "navigation/navigation.h"
+#include "screen_services.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "api/desktop/one_shot.h"
+#include "utils/one_shot.h"
 #include "../ui/kiosk_ui_harness.h"
-#include "utils/navigation.h"
-#include "utils/screen_services.h"
+#include "navigation/navigation.h"
+#include "screen_services.h"
 
 #include <QCoro/QCoroTask>
 

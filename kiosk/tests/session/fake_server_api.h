@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/desktop/server_api.h"
-#include "api/desktop/server_api_exception.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -4,7 +4,7 @@
 // the simulated daemon, with fakes for the toasts, the running programs and
 // the host; items are found by object name and clicked.
 
-#include "api/desktop/zpcld_server_api.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "fake_local_notifications_service.h"
 #include "fake_running_applications_channel.h"
 #include "fake_tray_icon_backend.h"
@@ -21,7 +21,7 @@
 #include "support/quick_items.h"
 #include "support/window_picture.h"
 #include "themes/kiosk_app.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 #include "screens/desktop_home/restart/desktop_reboot_controller.h"
 #include "services/desktop_running_applications_service.h"
 #include "themes/desktop_window_manager.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 
 #include <QCoro/QCoroTask>
 

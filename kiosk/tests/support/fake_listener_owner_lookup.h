@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/listener_owner_lookup.h"
+#include "zpcld/listener_owner/listener_owner_lookup.h"
 
 // A table of listening sockets set by the test.
 class FakeListenerOwnerLookup : public ListenerOwnerLookup {

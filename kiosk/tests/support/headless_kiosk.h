@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/zpcld_server_api.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "frame/fake_tray_icon_backend.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "themes/kiosk_app.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/one_shot.h"
+#include "utils/one_shot.h"
 
 #include <QCoro/QCoroTask>
 

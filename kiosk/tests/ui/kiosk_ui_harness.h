@@ -2,7 +2,7 @@
 
 #include "../frame/fake_tray_icon_backend.h"
 #include "../session/fake_local_notifications_service.h"
-#include "api/desktop/zpcld_server_api.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "fixed_configuration_service.h"
 #include "kiosk_ui.h"
 #include "services/local_notifications_service.h"

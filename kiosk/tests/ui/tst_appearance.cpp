@@ -1,4 +1,4 @@
-#include "api/desktop/one_shot.h"
+#include "utils/one_shot.h"
 #include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "models/kiosk_preferences.h"
@@ -6,7 +6,7 @@
 #include "support/colour_rule.h"
 #include "themes/display_preferences.h"
 #include "themes/kiosk_app_state.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "api/desktop/one_shot.h"
+#include "utils/one_shot.h"
 #include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "services/app_usage_service.h"
@@ -8,7 +8,7 @@
 #include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "utils/navigation.h"
+#include "navigation/navigation.h"
 #include "utils/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "utils/deep_link.h"
+#include "navigation/deep_link.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "utils/logging/file_log_output.h"
-#include "utils/logging/kiosk_exception.h"
-#include "utils/logging/loggable_url.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/file_log_output.h"
+#include "diagnostics/logging/kiosk_exception.h"
+#include "diagnostics/logging/loggable_url.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "api/desktop/cancel_token.h"
-#include "api/desktop/server_update.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/link/server_update.h"
 #include "models/fileset_model.h"
 #include "screens/desktop_home/catalogue/fileset_action_status.h"
-#include "utils/logging/prefix_logger.h"
-#include "utils/screen_services.h"
+#include "diagnostics/logging/prefix_logger.h"
+#include "screen_services.h"
 
 #include <QCoro/QCoroTask>
 

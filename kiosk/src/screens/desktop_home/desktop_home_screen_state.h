@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/server_api.h"
+#include "zpcld/link/server_api.h"
 #include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
@@ -8,11 +8,11 @@
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
-#include "utils/deep_link.h"
-#include "utils/fileset_status_reporter.h"
-#include "utils/search_and_filter.h"
+#include "navigation/deep_link.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
+#include "screens/desktop_home/catalogue/search_and_filter.h"
 #include "utils/snack_bar_queue.h"
-#include "utils/logging/prefix_logger.h"
+#include "diagnostics/logging/prefix_logger.h"
 
 #include <QCoro/QCoroTask>
 

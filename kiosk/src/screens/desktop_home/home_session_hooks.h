@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/desktop/cancel_token.h"
-#include "api/desktop/reboot_status.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/records/reboot_status.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "screens/desktop_information/collect_logs_button_state.h"
 
-#include "api/desktop/server_api.h"
+#include "zpcld/link/server_api.h"
 #include "services/package_info_service.h"
 #include "services/platform/open_url_service.h"
-#include "utils/logging/log_archive.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/log_collection/log_archive.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCoro/QCoroFuture>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "api/desktop/cancel_token.h"
-#include "api/desktop/server_update.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/link/server_update.h"
 #include "models/desktop_information_model.h"
 #include "models/information_screen_model.h"
 #include "services/package_info_service.h"
-#include "utils/logging/prefix_logger.h"
-#include "utils/screen_services.h"
+#include "diagnostics/logging/prefix_logger.h"
+#include "screen_services.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/connection_status.h"
+#include "zpcld/link/connection_status.h"
 #include "models/desktop_information_model.h"
 #include "models/information_screen_model.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/screen_services.h"
+#include "screen_services.h"
 
 #include <QCoro/QCoroTask>
 

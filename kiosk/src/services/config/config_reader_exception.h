@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/kiosk_exception.h"
+#include "diagnostics/logging/kiosk_exception.h"
 
 // A configuration source that cannot be opened or read as a whole. Its text
 // form is "ConfigReaderException: " followed by the message.

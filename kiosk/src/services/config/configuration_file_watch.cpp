@@ -1,6 +1,6 @@
 #include "services/config/configuration_file_watch.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QFileInfo>
 #include <QPointer>

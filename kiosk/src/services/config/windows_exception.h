@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/kiosk_exception.h"
+#include "diagnostics/logging/kiosk_exception.h"
 
 // A system error reported by the registry, other than a missing value.
 class WindowsException : public KioskException {

@@ -2,7 +2,7 @@
 
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
-#include "utils/logging/log_writer.h"
+#include "diagnostics/logging/log_writer.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "services/config/configuration_file.h"
 #include "services/config/configuration_file_watch.h"
 #include "services/config/property_list.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <limits>
 

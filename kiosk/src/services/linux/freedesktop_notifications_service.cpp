@@ -1,6 +1,6 @@
 #include "services/linux/freedesktop_notifications_service.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCoro/QCoroDBusPendingReply>
 

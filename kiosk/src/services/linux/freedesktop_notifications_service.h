@@ -2,7 +2,7 @@
 
 #include "services/local_notifications_service.h"
 #include "services/native_channel.h"
-#include "utils/logging/prefix_logger.h"
+#include "diagnostics/logging/prefix_logger.h"
 
 #include <QDBusConnection>
 #include <QHash>

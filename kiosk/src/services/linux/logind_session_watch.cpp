@@ -1,6 +1,6 @@
 #include "services/linux/logind_session_watch.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "services/linux/portal_colour_scheme.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

@@ -1,6 +1,6 @@
 #include "services/platform/open_url_service.h"
 
-#include "utils/logging/loggable_url.h"
+#include "diagnostics/logging/loggable_url.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/logging/kiosk_exception.h"
+#include "diagnostics/logging/kiosk_exception.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,7 +2,7 @@
 
 #include "services/windows/tray_theme_registry_watch.h"
 #include "tray_theme_probe.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 RegistryColourScheme::RegistryColourScheme(QObject *parent)
     : SystemColourScheme(parent)

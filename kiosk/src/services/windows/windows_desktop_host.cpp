@@ -9,7 +9,7 @@
 #include "system_error_text.h"
 #include "tray_theme_probe.h"
 #include "ui_language.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QDir>
 

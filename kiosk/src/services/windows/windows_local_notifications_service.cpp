@@ -3,7 +3,7 @@
 #include "services/native_channel.h"
 #include "system_error_text.h"
 #include "tray_toasts.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/local_notifications_service.h"
-#include "utils/logging/prefix_logger.h"
+#include "diagnostics/logging/prefix_logger.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "session_switch_watch.h"
 #include "system_error_text.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 WindowsSessionSwitchChannel::WindowsSessionSwitchChannel()
     : m_watch(std::make_unique<SessionSwitchWatch>([this](const std::wstring &method) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/desktop_home/catalogue/fileset_categories.h"
-#include "utils/search_and_filter.h"
+#include "screens/desktop_home/catalogue/search_and_filter.h"
 
 #include <QAbstractListModel>
 #include <QSet>

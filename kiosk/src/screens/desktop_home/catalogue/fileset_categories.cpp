@@ -1,6 +1,6 @@
 #include "screens/desktop_home/catalogue/fileset_categories.h"
 
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
 
 #include "screens/desktop_home/catalogue/fileset_action_status.h"
-#include "utils/fileset_filters.h"
-#include "utils/fileset_status_reporter.h"
+#include "screens/desktop_home/catalogue/fileset_filters.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
 #include "utils/html_text.h"
 #include "utils/problem_messages.h"
 

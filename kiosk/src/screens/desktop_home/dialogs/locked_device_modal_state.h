@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/server_api.h"
+#include "zpcld/link/server_api.h"
 #include "models/organization_information_model.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "screens/desktop_home/invitations/vpp_invitations_controller.h"
 
-#include "api/desktop/server_api.h"
-#include "api/desktop/server_api_exception.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/cancel_token.h"
+#include "zpcld/link/cancel_token.h"
 
 #include <QCoro/QCoroTask>
 

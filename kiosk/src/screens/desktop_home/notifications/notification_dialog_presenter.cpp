@@ -2,8 +2,8 @@
 
 #include "screens/desktop_home/notifications/notification_dialog_handle.h"
 #include "themes/kiosk_app_state.h"
-#include "utils/navigation.h"
-#include "utils/navigation_async.h"
+#include "navigation/navigation.h"
+#include "navigation/navigation_async.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -1,12 +1,12 @@
 #include "screens/desktop_home/notifications/user_notifications_controller.h"
 
-#include "api/desktop/server_api.h"
-#include "api/desktop/server_api_exception.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 #include "screens/desktop_home/notifications/notification_dialogs.h"
 #include "services/local_notifications_service.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "themes/desktop_window_manager.h"
-#include "utils/logging/logging.h"
+#include "diagnostics/logging/logging.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

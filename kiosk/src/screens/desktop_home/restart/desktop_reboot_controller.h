@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/reboot_status.h"
+#include "zpcld/records/reboot_status.h"
 #include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/desktop/reboot_status.h"
+#include "zpcld/records/reboot_status.h"
 #include "screens/desktop_home/restart/running_applications_list_model.h"
 #include "services/running_applications_service.h"
 
