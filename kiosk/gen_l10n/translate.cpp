@@ -12,7 +12,7 @@ const char *const context = "Kiosk";
 
 // Fills "{name}" and "{error}" in one pass, so that a title containing
 // "{error}" stays as it is.
-QString fill(const QString &text, const QString &name, const QString &error = {})
+QString fillPlaceholders(const QString &text, const QString &name, const QString &error = {})
 {
     QString result;
     for (qsizetype at = 0; at < text.size();) {
@@ -81,29 +81,29 @@ QString Translate::text(const char *english) const
 
 QString Translate::appInstallationSuccessful(const QString &name) const
 {
-    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully installed")), name);
+    return fillPlaceholders(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully installed")), name);
 }
 
 QString Translate::appUninstallationSuccessful(const QString &name) const
 {
-    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully uninstalled")), name);
+    return fillPlaceholders(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully uninstalled")), name);
 }
 
 QString Translate::appUpdateInstallationSuccessful(const QString &name) const
 {
-    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully scheduled for installation")), name);
+    return fillPlaceholders(text(QT_TRANSLATE_NOOP("Kiosk", "{name} successfully scheduled for installation")), name);
 }
 
 QString Translate::appInstallationFailedWithError(const QString &name, const QString &error) const
 {
-    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {name} failed: {error}. Please try again later or "
+    return fillPlaceholders(text(QT_TRANSLATE_NOOP("Kiosk", "Installation of {name} failed: {error}. Please try again later or "
                                                 "contact your Administrator")),
                 name, error);
 }
 
 QString Translate::appUninstallationFailedWithError(const QString &name, const QString &error) const
 {
-    return fill(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {name} failed: {error}. Please try again later "
+    return fillPlaceholders(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {name} failed: {error}. Please try again later "
                                                 "or contact your Administrator")),
                 name, error);
 }
