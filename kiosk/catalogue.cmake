@@ -8,7 +8,7 @@ target_sources(kiosk_core PRIVATE
   src/screens/desktop_home/catalogue/search_and_filter.cpp
   src/screens/desktop_home/catalogue/fileset_filters.cpp
   src/utils/debounce.cpp
-  src/utils/problem_messages.cpp
+  src/screens/desktop_home/catalogue/problem_messages.cpp
   src/screens/desktop_home/catalogue/fileset_report.cpp
   src/utils/message_template.cpp
   src/navigation/deep_link.cpp
@@ -23,10 +23,10 @@ target_include_directories(kiosk_ui PRIVATE src/widgets)
 target_sources(kiosk_ui PRIVATE
   src/utils/snack_bar_queue.h
   src/utils/snack_bar_queue.cpp
-  src/utils/dialog_handle.h
-  src/utils/dialog_handle.cpp
-  src/utils/check_connection.h
-  src/utils/check_connection.cpp
+  src/navigation/dialog_handle.h
+  src/navigation/dialog_handle.cpp
+  src/screens/check_connection.h
+  src/screens/check_connection.cpp
   src/screens/desktop_home/catalogue/fileset_status_reporter.cpp
   src/screens/desktop_home/catalogue/fileset_list_model.h
   src/screens/desktop_home/catalogue/fileset_list_model.cpp

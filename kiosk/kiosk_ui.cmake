@@ -40,7 +40,7 @@ endif()
 qt_add_library(kiosk_ui STATIC)
 target_include_directories(kiosk_ui PUBLIC src gen_l10n)
 # The generated QML type registrations include the headers by file name.
-target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/navigation src/screens/desktop_home
+target_include_directories(kiosk_ui PRIVATE src/themes src/utils src/navigation src/screens src/screens/desktop_home
   src/screens/desktop_home/catalogue src/screens/desktop_home/dialogs src/screens/desktop_home/restart
   src/screens/desktop_home/notifications src/screens/desktop_home/invitations)
 target_link_libraries(kiosk_ui PUBLIC kiosk_core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Svg Qt6::Widgets)
@@ -63,7 +63,7 @@ target_sources(kiosk_ui PRIVATE
   src/themes/custom_colors.cpp
   src/themes/desktop_system_tray.cpp
   src/themes/desktop_window_manager.cpp
-  src/themes/kiosk_app.cpp
+  src/kiosk_app.cpp
   src/themes/kiosk_app_state.cpp
   src/themes/kiosk_theme.cpp
   src/themes/palette_colour_scheme.cpp
@@ -120,8 +120,8 @@ qt_add_qml_module(kiosk_ui
     src/screens/desktop_home/dialogs/locked_device_modal_state.h
     src/widgets/multi_scrollbar_state.h
     src/utils/snack_bar_queue.h
-    src/utils/dialog_handle.h
-    src/utils/check_connection.h
+    src/navigation/dialog_handle.h
+    src/screens/check_connection.h
     src/themes/custom_colors.h
     src/themes/desktop_window_manager.h
     src/themes/kiosk_app_state.h

@@ -10,8 +10,8 @@ target_sources(kiosk_core PRIVATE
 
 target_include_directories(kiosk_ui PRIVATE src/screens/desktop_fileset_details src/screens/desktop_information)
 target_sources(kiosk_ui PRIVATE
-  src/screen_services.h
-  src/screen_services.cpp
+  src/screens/screen_services.h
+  src/screens/screen_services.cpp
   src/screens/desktop_fileset_details/desktop_fileset_details_screen_state.h
   src/screens/desktop_fileset_details/desktop_fileset_details_screen_state.cpp
   src/screens/desktop_information/desktop_information_screen_state.h

@@ -5,8 +5,8 @@
 // call taken that a later start does not send, or that reads back otherwise
 // once written again.
 
-#include "services/single_instance_channel.h"
 #include "navigation/deep_link.h"
+#include "services/single_instance_channel.h"
 
 #include <QString>
 

@@ -5,10 +5,10 @@
 // otherwise once saved again, and a settings reader that fails in a way
 // other than its own format error.
 
-#include "zpcld/catalogue_store/catalogue_cache.h"
 #include "models/kiosk_preferences.h"
 #include "models/ui_settings_format_exception.h"
 #include "models/ui_settings_model.h"
+#include "zpcld/catalogue_store/catalogue_cache.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

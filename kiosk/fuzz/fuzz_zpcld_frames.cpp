@@ -8,15 +8,15 @@
 // takes them over from earlier states): a state it decodes that the full
 // decoding reads otherwise, or not at all, is a finding too.
 
-#include "zpcld/catalogue_store/controller_state_decoder.h"
-#include "zpcld/catalogue_store/convert_types.h"
-#include "zpcld/records/msg_wrapper.h"
-#include "zpcld/frames/zpcld_kiosk_message_transformer.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "models/information_screen_model.h"
 #include "models/notification_model.h"
 #include "models/organization_information_model.h"
 #include "models/vpp_invites_model.h"
+#include "zpcld/catalogue_store/controller_state_decoder.h"
+#include "zpcld/catalogue_store/convert_types.h"
+#include "zpcld/frames/zpcld_kiosk_message_transformer.h"
+#include "zpcld/link/zpcld_server_api.h"
+#include "zpcld/records/msg_wrapper.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "zpcld/link/server_api.h"
 #include "models/kiosk_preferences.h"
 #include "models/ui_settings_model.h"
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
 #include "services/service_registry.h"
-#include "themes/tray_theme.h"
+#include "services/tray_theme.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagnostics/logging/log_error.h"
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
-#include "diagnostics/logging/log_error.h"
 
 #include <QCoro/QCoroTask>
 

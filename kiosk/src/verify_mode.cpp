@@ -1,8 +1,8 @@
 #include "verify_mode.h"
 
+#include "diagnostics/logging/log_writer.h"
 #include "utils/one_shot.h"
 #include "zpcld/link/zpcld_server_api.h"
-#include "diagnostics/logging/log_writer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "models/ui_settings_model.h"
 
+#include "diagnostics/logging/logging.h"
 #include "models/hex_color.h"
 #include "models/ui_settings_format_exception.h"
-#include "diagnostics/logging/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

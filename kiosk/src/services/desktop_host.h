@@ -1,6 +1,6 @@
 #pragma once
 
-#include "themes/tray_theme.h"
+#include "services/tray_theme.h"
 
 #include <QString>
 

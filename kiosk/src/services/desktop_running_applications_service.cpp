@@ -1,7 +1,7 @@
 #include "services/desktop_running_applications_service.h"
 
-#include "services/ignored_applications_file.h"
 #include "diagnostics/logging/logging.h"
+#include "services/ignored_applications_file.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

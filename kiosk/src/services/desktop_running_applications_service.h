@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagnostics/logging/prefix_logger.h"
 #include "services/running_applications_channel.h"
 #include "services/running_applications_service.h"
-#include "diagnostics/logging/prefix_logger.h"
 
 #include <QHash>
 #include <QTimer>

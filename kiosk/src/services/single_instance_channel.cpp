@@ -1,8 +1,8 @@
 #include "services/single_instance_channel.h"
 
+#include "diagnostics/logging/logging.h"
 #include "services/local_peer_account.h"
 #include "services/private_folder.h"
-#include "diagnostics/logging/logging.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ui_settings_model.h"
-#include "themes/tray_theme.h"
+#include "services/tray_theme.h"
 
 #include <QObject>
 #include <QPointer>

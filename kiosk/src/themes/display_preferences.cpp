@@ -1,8 +1,8 @@
 #include "themes/display_preferences.h"
 
+#include "diagnostics/logging/logging.h"
 #include "locale_resolution.h"
 #include "services/system_colour_scheme.h"
-#include "diagnostics/logging/logging.h"
 
 #include <QDir>
 #include <QFile>

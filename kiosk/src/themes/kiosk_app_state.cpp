@@ -1,9 +1,9 @@
 #include "themes/kiosk_app_state.h"
 
+#include "navigation/navigation.h"
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
 #include "translate.h"
-#include "navigation/navigation.h"
 #include "widgets/logo_source.h"
 
 KioskAppState::KioskAppState(Navigator &navigator, DesktopWindowManager &windowManager, DesktopSystemTray &tray,

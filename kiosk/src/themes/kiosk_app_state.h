@@ -1,9 +1,9 @@
 #pragma once
 
 #include "models/ui_settings_model.h"
+#include "navigation/navigation.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_theme.h"
-#include "navigation/navigation.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,8 +1,12 @@
 #include "themes/palette_colour_scheme.h"
 
-#include "themes/kiosk_app.h"
-
 #include <QGuiApplication>
+#include <QPalette>
+
+bool isPlatformDark()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 PaletteColourScheme::PaletteColourScheme(QObject *parent)
     : SystemColourScheme(parent)

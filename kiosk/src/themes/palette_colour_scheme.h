@@ -12,3 +12,6 @@ public:
 
     std::optional<bool> prefersDark() const override;
 };
+
+// The platform's brightness, estimated from the palette's window colour.
+bool isPlatformDark();

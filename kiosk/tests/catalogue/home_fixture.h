@@ -1,11 +1,11 @@
 #pragma once
 
-#include "zpcld/link_fixture.h"
+#include "navigation/dialog_handle.h"
+#include "navigation/navigation.h"
+#include "screens/check_connection.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/desktop_home/dialogs/locked_device_modal_state.h"
-#include "utils/check_connection.h"
-#include "utils/dialog_handle.h"
-#include "navigation/navigation.h"
+#include "zpcld/link_fixture.h"
 
 #include <QJsonArray>
 #include <QtTest>

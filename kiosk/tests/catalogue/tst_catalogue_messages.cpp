@@ -1,8 +1,8 @@
 #include "catalogue_fixtures.h"
-#include "translate.h"
 #include "screens/desktop_home/catalogue/fileset_report.h"
 #include "screens/desktop_home/catalogue/fileset_status_reporter.h"
-#include "utils/problem_messages.h"
+#include "screens/desktop_home/catalogue/problem_messages.h"
+#include "translate.h"
 
 #include <QtTest>
 

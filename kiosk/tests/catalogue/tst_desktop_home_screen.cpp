@@ -1,10 +1,10 @@
 #include "frame/fake_tray_icon_backend.h"
 #include "home_fixture.h"
+#include "kiosk_app.h"
 #include "screens/desktop_home/desktop_home_session.h"
 #include "services/desktop_running_applications_service.h"
 #include "session/fake_local_notifications_service.h"
 #include "session/fake_running_applications_channel.h"
-#include "themes/kiosk_app.h"
 #include "translate.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 #include "home_fixture.h"
 
+#include "navigation/dialog_handle.h"
+#include "screens/screen_services.h"
 #include "support/log_capture.h"
-#include "utils/dialog_handle.h"
-#include "screen_services.h"
 
 // Session hooks whose every invitation check fails with a daemon error.
 class FailingInvitationChecks : public HomeSessionHooks {

@@ -1,6 +1,3 @@
-#include "zpcld/catalogue_store/convert_types.h"
-#include "zpcld/catalogue_store/icon_address.h"
-#include "zpcld/catalogue_store/icon_data_cache.h"
 #include "catalogue_fixtures.h"
 #include "frame/log_capture.h"
 #include "screens/desktop_home/catalogue/category_list_model.h"
@@ -10,6 +7,9 @@
 #include "widgets/raster_image_format.h"
 #include "widgets/received_icon.h"
 #include "widgets/received_icon_provider.h"
+#include "zpcld/catalogue_store/convert_types.h"
+#include "zpcld/catalogue_store/icon_address.h"
+#include "zpcld/catalogue_store/icon_data_cache.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>

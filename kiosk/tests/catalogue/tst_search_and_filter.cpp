@@ -1,6 +1,6 @@
 #include "catalogue_fixtures.h"
-#include "utils/debounce.h"
 #include "screens/desktop_home/catalogue/fileset_filters.h"
+#include "utils/debounce.h"
 #include "utils/scrollbar_state.h"
 
 #include <QtTest>

@@ -1,5 +1,4 @@
 #include "../ui/fixed_configuration_service.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "log_capture.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"
@@ -8,6 +7,7 @@
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/free_port.h"
 #include "verify_mode.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>

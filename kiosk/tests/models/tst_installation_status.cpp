@@ -1,5 +1,5 @@
-#include "zpcld/catalogue_store/convert_types.h"
 #include "models/fileset_installation_status_model.h"
+#include "zpcld/catalogue_store/convert_types.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
-#include "zpcld/catalogue_store/convert_types.h"
-#include "zpcld/catalogue_store/fileset_model_cache.h"
-#include "zpcld/catalogue_store/icon_address.h"
+#include "frame/log_capture.h"
 #include "json/json_reader.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "models/information_screen_model.h"
 #include "models/notification_model.h"
 #include "models/organization_information_model.h"
 #include "models/vpp_invites_model.h"
-#include "frame/log_capture.h"
+#include "zpcld/catalogue_store/convert_types.h"
+#include "zpcld/catalogue_store/fileset_model_cache.h"
+#include "zpcld/catalogue_store/icon_address.h"
+#include "zpcld/link/zpcld_server_api.h"
 
 #include <QJsonArray>
 #include <QtTest>

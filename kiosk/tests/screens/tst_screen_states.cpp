@@ -1,16 +1,16 @@
-#include "zpcld/link_fixture.h"
+#include "diagnostics/logging/logging.h"
+#include "navigation/navigation.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_screen_state.h"
 #include "screens/desktop_fileset_details/fileset_description.h"
 #include "screens/desktop_information/collect_logs_button_state.h"
 #include "screens/desktop_information/desktop_information_screen_state.h"
 #include "screens/desktop_information/verify_button_state.h"
+#include "screens/screen_services.h"
 #include "services/config/zpcld_configuration_service_ini.h"
 #include "services/package_info_service.h"
 #include "support/zip_listing.h"
 #include "utils/html_sanitizer.h"
-#include "diagnostics/logging/logging.h"
-#include "navigation/navigation.h"
-#include "screen_services.h"
+#include "zpcld/link_fixture.h"
 
 #include <QDir>
 #include <QFile>

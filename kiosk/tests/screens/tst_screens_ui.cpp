@@ -1,7 +1,7 @@
-#include "utils/one_shot.h"
 #include "../ui/kiosk_ui_harness.h"
 #include "navigation/navigation.h"
-#include "screen_services.h"
+#include "screens/screen_services.h"
+#include "utils/one_shot.h"
 
 #include <QCoro/QCoroTask>
 

@@ -4,15 +4,15 @@
 // the simulated daemon, with fakes for the toasts, the running programs and
 // the host; items are found by object name and clicked.
 
-#include "zpcld/link/zpcld_server_api.h"
 #include "fake_local_notifications_service.h"
 #include "fake_running_applications_channel.h"
 #include "fake_tray_icon_backend.h"
+#include "kiosk_app.h"
 #include "kiosk_ui.h"
-#include "screens/desktop_home/notifications/notification_dialog_handle.h"
+#include "navigation/navigation.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
 #include "services/native_channel.h"
-#include "ui/fixed_configuration_service.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"
 #include "services/platform/fakes/fake_kiosk_platform_service.h"
@@ -20,8 +20,8 @@
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/quick_items.h"
 #include "support/window_picture.h"
-#include "themes/kiosk_app.h"
-#include "navigation/navigation.h"
+#include "ui/fixed_configuration_service.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "fake_local_notifications_service.h"
 #include "fake_running_applications_channel.h"
 #include "fake_server_api.h"
+#include "navigation/navigation.h"
 #include "screens/desktop_home/restart/desktop_reboot_controller.h"
 #include "services/desktop_running_applications_service.h"
 #include "themes/desktop_window_manager.h"
-#include "navigation/navigation.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,9 +3,9 @@
 // that shows such a text is opened with markup that names an image on a
 // local web server, and nothing may ever ask that server for it.
 
-#include "utils/one_shot.h"
 #include "session_ui_fixture.h"
 #include "support/trap_web_server.h"
+#include "utils/one_shot.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>

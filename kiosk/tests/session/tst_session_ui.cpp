@@ -1,9 +1,9 @@
 // The restart modal and notification dialogs in the real window, against the
 // simulated daemon: items are found by objectName and clicked.
 
-#include "utils/one_shot.h"
 #include "screens/desktop_home/notifications/notification_dialog_presenter.h"
 #include "session_ui_fixture.h"
+#include "utils/one_shot.h"
 
 class TestSessionUi : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "zpcld/link/zpcld_server_api.h"
 #include "frame/fake_tray_icon_backend.h"
+#include "kiosk_app.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "themes/kiosk_app.h"
 #include "translate.h"
+#include "zpcld/link/zpcld_server_api.h"
 
 #include <QQuickWindow>
 #include <QSize>

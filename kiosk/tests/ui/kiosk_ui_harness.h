@@ -2,8 +2,8 @@
 
 #include "../frame/fake_tray_icon_backend.h"
 #include "../session/fake_local_notifications_service.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "fixed_configuration_service.h"
+#include "kiosk_app.h"
 #include "kiosk_ui.h"
 #include "services/local_notifications_service.h"
 #include "services/native_channel.h"
@@ -18,7 +18,7 @@
 #include "support/quick_items.h"
 #include "support/wait_for.h"
 #include "support/window_picture.h"
-#include "themes/kiosk_app.h"
+#include "zpcld/link/zpcld_server_api.h"
 #include "zpcld_simulator.h"
 
 #include <QQuickItem>

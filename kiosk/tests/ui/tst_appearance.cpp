@@ -1,12 +1,12 @@
-#include "utils/one_shot.h"
 #include "../frame/log_capture.h"
 #include "kiosk_ui_harness.h"
 #include "models/kiosk_preferences.h"
+#include "navigation/navigation.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "support/colour_rule.h"
 #include "themes/display_preferences.h"
 #include "themes/kiosk_app_state.h"
-#include "navigation/navigation.h"
+#include "utils/one_shot.h"
 
 #include <QFile>
 #include <QJsonDocument>

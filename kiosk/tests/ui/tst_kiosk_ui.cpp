@@ -1,14 +1,14 @@
-#include "utils/one_shot.h"
 #include "../frame/log_capture.h"
+#include "kiosk_app.h"
 #include "kiosk_ui_harness.h"
+#include "navigation/navigation.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/app_usage_service.h"
 #include "services/native_channel.h"
 #include "services/package_info_service.h"
 #include "themes/desktop_window_manager.h"
-#include "themes/kiosk_app.h"
 #include "themes/kiosk_app_state.h"
-#include "screens/desktop_home/desktop_home_screen_state.h"
-#include "navigation/navigation.h"
+#include "utils/one_shot.h"
 #include "utils/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
-#include "support/zip_listing.h"
 #include "diagnostics/log_collection/log_archive.h"
 #include "diagnostics/log_collection/log_collector.h"
 #include "diagnostics/log_collection/zip_writer.h"
+#include "support/zip_listing.h"
 
 #include <QBuffer>
 #include <QDir>

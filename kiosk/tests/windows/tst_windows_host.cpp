@@ -2,8 +2,8 @@
 // user name, toasts, running programs, session switches, the registry
 // configuration and its watch, the log folder, the tray theme and the
 // display language.
-#include "zpcld/listener_owner/listener_owner_decision.h"
-#include "zpcld/listener_owner/listener_owner_lookup.h"
+#include "diagnostics/logging/logging.h"
+#include "diagnostics/logging/prefix_logger.h"
 #include "locale_resolution.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/native_channel.h"
@@ -15,9 +15,9 @@
 #include "started_program.h"
 #include "tray_theme_probe.h"
 #include "tray_toasts.h"
-#include "diagnostics/logging/logging.h"
-#include "diagnostics/logging/prefix_logger.h"
 #include "wine_detection.h"
+#include "zpcld/listener_owner/listener_owner_decision.h"
+#include "zpcld/listener_owner/listener_owner_lookup.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "zpcld/server_api_exception.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"
 #include "services/platform/fakes/fake_kiosk_platform_service.h"
@@ -9,6 +7,8 @@
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/fake_configuration_service.h"
 #include "support/wait_for.h"
+#include "zpcld/link/zpcld_server_api.h"
+#include "zpcld/server_api_exception.h"
 #include "zpcld_simulator.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
+#include "support/wait_for.h"
 #include "zpcld/catalogue_store/background_state_decoder.h"
 #include "zpcld/catalogue_store/controller_state_decoder.h"
-#include "support/wait_for.h"
 
 #include <QJsonDocument>
 #include <QtTest>

@@ -1,6 +1,6 @@
+#include "support/log_capture.h"
 #include "zpcld/frames/zpcld_kiosk_message_transformer.h"
 #include "zpcld/frames/zpcld_kiosk_message_writer.h"
-#include "support/log_capture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

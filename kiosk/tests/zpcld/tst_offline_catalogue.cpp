@@ -1,9 +1,9 @@
 // The catalogue kept for the time the daemon is away: the file, and what the
 // link offers from it before the first live state.
 
-#include "zpcld/catalogue_store/catalogue_cache.h"
 #include "link_fixture.h"
 #include "support/log_capture.h"
+#include "zpcld/catalogue_store/catalogue_cache.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "json/json_reader.h"
-#include "zpcld/records/msg_wrapper.h"
 #include "support/log_capture.h"
+#include "zpcld/records/msg_wrapper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // The lookup the Windows kiosk uses under Wine: the host kernel's tables and
 // the kiosk's own uid from its status file, here read at their Linux paths.
 
+#include "support/impostor_process.h"
 #include "zpcld/listener_owner/listener_owner_decision.h"
 #include "zpcld/listener_owner/proc_status_file.h"
 #include "zpcld/listener_owner/windows/wine_host_listener_owner_lookup.h"
-#include "support/impostor_process.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>

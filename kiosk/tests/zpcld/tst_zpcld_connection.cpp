@@ -1,10 +1,10 @@
 // The connection loop against the simulated daemon: connect, user name,
 // reconnects, fast user switching, dispatch and faults.
 
-#include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "diagnostics/logging/loggable_url.h"
 #include "link_fixture.h"
 #include "support/log_capture.h"
-#include "diagnostics/logging/loggable_url.h"
+#include "zpcld/frames/zpcld_kiosk_message_writer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,8 +1,8 @@
 #include "diagnostics/logging/logging.h"
 
-#include "services/platform/user_folders.h"
 #include "diagnostics/logging/console_log_output.h"
 #include "diagnostics/logging/file_log_output.h"
+#include "services/platform/user_folders.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,14 +1,14 @@
 #include "screens/desktop_fileset_details/desktop_fileset_details_screen_state.h"
 
-#include "zpcld/link/server_api.h"
-#include "zpcld/server_api_exception.h"
-#include "screens/desktop_fileset_details/fileset_description.h"
-#include "screens/desktop_fileset_details/fileset_status_badges.h"
-#include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
-#include "utils/html_sanitizer.h"
 #include "diagnostics/logging/logging.h"
 #include "navigation/navigation.h"
+#include "screens/desktop_fileset_details/fileset_description.h"
+#include "screens/desktop_fileset_details/fileset_status_badges.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
+#include "utils/html_sanitizer.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QVariantMap>
 

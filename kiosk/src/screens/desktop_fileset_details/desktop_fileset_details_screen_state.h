@@ -1,11 +1,11 @@
 #pragma once
 
-#include "zpcld/link/cancel_token.h"
-#include "zpcld/link/server_update.h"
+#include "diagnostics/logging/prefix_logger.h"
 #include "models/fileset_model.h"
 #include "screens/desktop_home/catalogue/fileset_action_status.h"
-#include "diagnostics/logging/prefix_logger.h"
-#include "screen_services.h"
+#include "screens/screen_services.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/link/server_update.h"
 
 #include <QCoro/QCoroTask>
 

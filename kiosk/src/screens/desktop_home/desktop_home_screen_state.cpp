@@ -1,13 +1,13 @@
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
-#include "zpcld/server_api_exception.h"
+#include "diagnostics/logging/logging.h"
+#include "navigation/dialog_handle.h"
+#include "navigation/navigation.h"
+#include "screens/check_connection.h"
+#include "screens/desktop_home/catalogue/fileset_filters.h"
 #include "screens/desktop_home/catalogue/fileset_grid_columns.h"
 #include "screens/desktop_home/dialogs/locked_device_modal_state.h"
-#include "utils/check_connection.h"
-#include "utils/dialog_handle.h"
-#include "screens/desktop_home/catalogue/fileset_filters.h"
-#include "diagnostics/logging/logging.h"
-#include "navigation/navigation.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "zpcld/link/server_api.h"
+#include "diagnostics/logging/prefix_logger.h"
+#include "navigation/deep_link.h"
 #include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
+#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
+#include "screens/desktop_home/catalogue/search_and_filter.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
-#include "navigation/deep_link.h"
-#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
-#include "screens/desktop_home/catalogue/search_and_filter.h"
 #include "utils/snack_bar_queue.h"
-#include "diagnostics/logging/prefix_logger.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "screens/desktop_home/desktop_home_session.h"
 
-#include "themes/desktop_window_manager.h"
 #include "diagnostics/logging/logging.h"
+#include "themes/desktop_window_manager.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "screens/desktop_information/collect_logs_button_state.h"
 
-#include "zpcld/link/server_api.h"
-#include "services/package_info_service.h"
-#include "services/platform/open_url_service.h"
 #include "diagnostics/log_collection/log_archive.h"
 #include "diagnostics/logging/logging.h"
+#include "services/package_info_service.h"
+#include "services/platform/open_url_service.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoro/QCoroFuture>
 

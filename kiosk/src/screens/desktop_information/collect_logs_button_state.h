@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services/config/zpcld_app_configuration.h"
 #include "diagnostics/log_collection/log_collector.h"
-#include "screen_services.h"
+#include "screens/screen_services.h"
+#include "services/config/zpcld_app_configuration.h"
 
 #include <QCoro/QCoroTask>
 

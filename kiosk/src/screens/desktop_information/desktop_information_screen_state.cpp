@@ -1,10 +1,10 @@
 #include "screens/desktop_information/desktop_information_screen_state.h"
 
-#include "zpcld/link/server_api.h"
-#include "zpcld/server_api_exception.h"
-#include "screens/desktop_information/information_tables.h"
 #include "diagnostics/logging/logging.h"
 #include "navigation/navigation.h"
+#include "screens/desktop_information/information_tables.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QUrl>
 #include <QVariantMap>

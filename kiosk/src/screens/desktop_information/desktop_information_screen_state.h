@@ -1,12 +1,12 @@
 #pragma once
 
-#include "zpcld/link/cancel_token.h"
-#include "zpcld/link/server_update.h"
+#include "diagnostics/logging/prefix_logger.h"
 #include "models/desktop_information_model.h"
 #include "models/information_screen_model.h"
+#include "screens/screen_services.h"
 #include "services/package_info_service.h"
-#include "diagnostics/logging/prefix_logger.h"
-#include "screen_services.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/link/server_update.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "zpcld/link/connection_status.h"
 #include "models/desktop_information_model.h"
 #include "models/information_screen_model.h"
+#include "zpcld/link/connection_status.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "screens/desktop_information/verify_button_state.h"
 
-#include "zpcld/link/server_api.h"
-#include "zpcld/server_api_exception.h"
 #include "diagnostics/logging/logging.h"
 #include "navigation/navigation.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 VerifyButtonState::VerifyButtonState(QObject *parent)
     : QObject(parent)

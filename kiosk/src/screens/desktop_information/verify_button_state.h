@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_services.h"
+#include "screens/screen_services.h"
 
 #include <QCoro/QCoroTask>
 

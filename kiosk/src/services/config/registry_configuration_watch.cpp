@@ -1,7 +1,7 @@
 #include "services/config/registry_configuration_watch.h"
 
-#include "services/config/windows_exception.h"
 #include "diagnostics/logging/logging.h"
+#include "services/config/windows_exception.h"
 
 #include <QPointer>
 #include <QTimer>

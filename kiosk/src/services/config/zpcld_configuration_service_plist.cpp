@@ -1,10 +1,10 @@
 #include "services/config/zpcld_configuration_service_plist.h"
 
+#include "diagnostics/logging/logging.h"
 #include "services/config/config_reader_exception.h"
 #include "services/config/configuration_file.h"
 #include "services/config/configuration_file_watch.h"
 #include "services/config/property_list.h"
-#include "diagnostics/logging/logging.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagnostics/logging/prefix_logger.h"
 #include "services/local_notifications_service.h"
 #include "services/native_channel.h"
-#include "diagnostics/logging/prefix_logger.h"
 
 #include <QDBusConnection>
 #include <QHash>

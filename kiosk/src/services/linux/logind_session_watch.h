@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/platform/fast_user_switch_channel.h"
 #include "diagnostics/logging/prefix_logger.h"
+#include "services/platform/fast_user_switch_channel.h"
 
 #include <QCoro/QCoroTask>
 

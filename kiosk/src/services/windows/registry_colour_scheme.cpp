@@ -1,8 +1,8 @@
 #include "services/windows/registry_colour_scheme.h"
 
+#include "diagnostics/logging/logging.h"
 #include "services/windows/tray_theme_registry_watch.h"
 #include "tray_theme_probe.h"
-#include "diagnostics/logging/logging.h"
 
 RegistryColourScheme::RegistryColourScheme(QObject *parent)
     : SystemColourScheme(parent)

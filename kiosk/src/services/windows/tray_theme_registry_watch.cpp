@@ -1,7 +1,7 @@
 #include "services/windows/tray_theme_registry_watch.h"
 
-#include "tray_theme_watch.h"
 #include "diagnostics/logging/logging.h"
+#include "tray_theme_watch.h"
 
 #include <QWinEventNotifier>
 

@@ -5,11 +5,11 @@
 #include "services/windows/windows_local_notifications_service.h"
 #include "services/windows/windows_running_applications_channel.h"
 
+#include "diagnostics/logging/logging.h"
 #include "link_handler.h"
 #include "system_error_text.h"
 #include "tray_theme_probe.h"
 #include "ui_language.h"
-#include "diagnostics/logging/logging.h"
 
 #include <QDir>
 

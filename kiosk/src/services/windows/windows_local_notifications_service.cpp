@@ -1,9 +1,9 @@
 #include "services/windows/windows_local_notifications_service.h"
 
+#include "diagnostics/logging/logging.h"
 #include "services/native_channel.h"
 #include "system_error_text.h"
 #include "tray_toasts.h"
-#include "diagnostics/logging/logging.h"
 
 namespace {
 

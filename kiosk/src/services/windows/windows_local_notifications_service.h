@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/local_notifications_service.h"
 #include "diagnostics/logging/prefix_logger.h"
+#include "services/local_notifications_service.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "services/windows/windows_session_switch_channel.h"
 
+#include "diagnostics/logging/logging.h"
 #include "session_switch_watch.h"
 #include "system_error_text.h"
-#include "diagnostics/logging/logging.h"
 
 WindowsSessionSwitchChannel::WindowsSessionSwitchChannel()
     : m_watch(std::make_unique<SessionSwitchWatch>([this](const std::wstring &method) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/catalogue_store/controller_state_decoder.h"
 #include "utils/one_shot.h"
+#include "zpcld/catalogue_store/controller_state_decoder.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "zpcld/frames/zpcld_kiosk_message_parser_sink.h"
 #include "zpcld/records/controller_state.h"
 #include "zpcld/records/kiosk_fileset.h"
-#include "zpcld/frames/zpcld_kiosk_message_parser_sink.h"
 
 #include <QByteArray>
 #include <QDateTime>

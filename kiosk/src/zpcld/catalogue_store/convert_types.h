@@ -1,9 +1,9 @@
 #pragma once
 
-#include "zpcld/records/controller_state.h"
-#include "zpcld/catalogue_store/icon_data_cache.h"
 #include "models/fileset_category_model.h"
 #include "models/fileset_model.h"
+#include "zpcld/catalogue_store/icon_data_cache.h"
+#include "zpcld/records/controller_state.h"
 
 #include <QHash>
 #include <QSet>

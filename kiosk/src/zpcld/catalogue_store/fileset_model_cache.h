@@ -1,8 +1,8 @@
 #pragma once
 
+#include "models/fileset_model.h"
 #include "zpcld/catalogue_store/icon_data_cache.h"
 #include "zpcld/records/kiosk_fileset.h"
-#include "models/fileset_model.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "zpcld/catalogue_store/icon_data_cache.h"
 
-#include "zpcld/catalogue_store/icon_address.h"
-#include "json/json_reader.h"
 #include "diagnostics/logging/logging.h"
+#include "json/json_reader.h"
+#include "zpcld/catalogue_store/icon_address.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/catalogue_store/catalogue_cache.h"
 #include "utils/one_shot.h"
+#include "zpcld/catalogue_store/catalogue_cache.h"
 
 #include <QObject>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/frames/parser_exception.h"
 #include "diagnostics/logging/prefix_logger.h"
+#include "zpcld/frames/parser_exception.h"
 
 #include <QByteArrayView>
 #include <QJsonObject>

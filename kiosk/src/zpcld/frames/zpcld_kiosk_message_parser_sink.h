@@ -1,8 +1,8 @@
 #pragma once
 
+#include "diagnostics/logging/prefix_logger.h"
 #include "zpcld/frames/message_parser_sink.h"
 #include "zpcld/frames/zpcld_kiosk_message_parser.h"
-#include "diagnostics/logging/prefix_logger.h"
 
 #include <QByteArray>
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "zpcld/link/cancel_token.h"
-#include "zpcld/link/connection_status.h"
-#include "zpcld/records/controller_state.h"
-#include "zpcld/link/device_locked_state.h"
-#include "zpcld/records/reboot_status.h"
-#include "zpcld/records/response_records.h"
-#include "zpcld/link/server_update.h"
 #include "models/desktop_information_model.h"
 #include "models/fileset_category_model.h"
 #include "models/fileset_model.h"
@@ -14,6 +7,13 @@
 #include "models/organization_information_model.h"
 #include "models/ui_settings_model.h"
 #include "models/vpp_invites_model.h"
+#include "zpcld/link/cancel_token.h"
+#include "zpcld/link/connection_status.h"
+#include "zpcld/link/device_locked_state.h"
+#include "zpcld/link/server_update.h"
+#include "zpcld/records/controller_state.h"
+#include "zpcld/records/reboot_status.h"
+#include "zpcld/records/response_records.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/one_shot.h"
 #include "diagnostics/logging/kiosk_exception.h"
+#include "utils/one_shot.h"
 
 #include <QAbstractSocket>
 

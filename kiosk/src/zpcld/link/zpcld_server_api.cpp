@@ -1,18 +1,18 @@
 #include "zpcld/link/zpcld_server_api.h"
 
-#include "zpcld/link/connection_reset_probe.h"
-#include "zpcld/link/host_lookup.h"
-#include "zpcld/listener_owner/listener_owner_decision.h"
-#include "zpcld/server_api_exception.h"
-#include "zpcld/link/socket_waits.h"
-#include "zpcld/link/zpcld_api_cancel_token.h"
-#include "zpcld/frames/zpcld_kiosk_message_transformer.h"
-#include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "diagnostics/logging/loggable_url.h"
+#include "diagnostics/logging/logging.h"
 #include "services/platform/fast_user_switch_channel.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/platform/open_url_service.h"
-#include "diagnostics/logging/loggable_url.h"
-#include "diagnostics/logging/logging.h"
+#include "zpcld/frames/zpcld_kiosk_message_transformer.h"
+#include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "zpcld/link/connection_reset_probe.h"
+#include "zpcld/link/host_lookup.h"
+#include "zpcld/link/socket_waits.h"
+#include "zpcld/link/zpcld_api_cancel_token.h"
+#include "zpcld/listener_owner/listener_owner_decision.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QCoro/QCoroTimer>
 

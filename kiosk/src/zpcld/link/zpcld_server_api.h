@@ -1,19 +1,19 @@
 #pragma once
 
-#include "zpcld/catalogue_store/background_state_decoder.h"
-#include "zpcld/catalogue_store/fileset_model_cache.h"
-#include "zpcld/catalogue_store/icon_data_cache.h"
-#include "zpcld/records/msg_wrapper.h"
-#include "zpcld/catalogue_store/offline_catalogue.h"
-#include "utils/one_shot.h"
-#include "zpcld/link/pending_requests.h"
-#include "zpcld/server_api_exception.h"
-#include "zpcld/link/server_api.h"
-#include "zpcld/link/zpcld_server_api_settings.h"
+#include "diagnostics/logging/prefix_logger.h"
 #include "models/fileset_installation_status_model.h"
 #include "services/config/app_configuration_service.h"
 #include "services/config/zpcld_app_configuration.h"
-#include "diagnostics/logging/prefix_logger.h"
+#include "utils/one_shot.h"
+#include "zpcld/catalogue_store/background_state_decoder.h"
+#include "zpcld/catalogue_store/fileset_model_cache.h"
+#include "zpcld/catalogue_store/icon_data_cache.h"
+#include "zpcld/catalogue_store/offline_catalogue.h"
+#include "zpcld/link/pending_requests.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/link/zpcld_server_api_settings.h"
+#include "zpcld/records/msg_wrapper.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QHash>
 #include <QHostAddress>

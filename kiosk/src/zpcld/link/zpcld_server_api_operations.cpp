@@ -1,14 +1,14 @@
 // The operations the screens call: catalogue reads and requests, device
 // information, notifications, restart and position replies.
 
-#include "zpcld/catalogue_store/convert_types.h"
 #include "json/json_reader.h"
-#include "zpcld/server_api_exception.h"
-#include "zpcld/link/zpcld_server_api.h"
 #include "models/model_json.h"
 #include "services/platform/ip_address_finder.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/platform/location_service.h"
+#include "zpcld/catalogue_store/convert_types.h"
+#include "zpcld/link/zpcld_server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

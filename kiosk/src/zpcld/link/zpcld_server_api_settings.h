@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/listener_owner/listener_owner_lookup.h"
 #include "utils/one_shot.h"
+#include "zpcld/listener_owner/listener_owner_lookup.h"
 
 #include <QDateTime>
 #include <QHostInfo>

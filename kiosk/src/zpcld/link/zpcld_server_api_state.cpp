@@ -1,9 +1,9 @@
 // Controller state, installation statuses, answers and the catalogue gate.
 
-#include "zpcld/server_api_exception.h"
+#include "diagnostics/logging/logging.h"
 #include "zpcld/catalogue_store/convert_types.h"
 #include "zpcld/link/zpcld_server_api.h"
-#include "diagnostics/logging/logging.h"
+#include "zpcld/server_api_exception.h"
 
 namespace {
 

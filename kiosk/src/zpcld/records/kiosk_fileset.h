@@ -2,8 +2,8 @@
 
 #include "json/fast_json_value.h"
 #include "json/json_text_writer.h"
-#include "zpcld/records/protocol_enums.h"
 #include "json/utf8_text.h"
+#include "zpcld/records/protocol_enums.h"
 
 #include <QJsonObject>
 #include <QList>

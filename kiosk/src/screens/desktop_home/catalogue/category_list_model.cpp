@@ -1,7 +1,7 @@
 #include "screens/desktop_home/catalogue/category_list_model.h"
 
-#include "zpcld/catalogue_store/icon_address.h"
 #include "diagnostics/logging/logging.h"
+#include "zpcld/catalogue_store/icon_address.h"
 
 #include <utility>
 

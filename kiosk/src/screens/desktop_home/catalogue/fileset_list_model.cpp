@@ -3,8 +3,8 @@
 #include "screens/desktop_home/catalogue/fileset_action_status.h"
 #include "screens/desktop_home/catalogue/fileset_filters.h"
 #include "screens/desktop_home/catalogue/fileset_status_reporter.h"
+#include "screens/desktop_home/catalogue/problem_messages.h"
 #include "utils/html_text.h"
-#include "utils/problem_messages.h"
 
 #include <QSet>
 

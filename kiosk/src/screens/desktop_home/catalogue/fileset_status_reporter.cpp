@@ -1,14 +1,14 @@
 #include "screens/desktop_home/catalogue/fileset_status_reporter.h"
 
+#include "diagnostics/logging/logging.h"
+#include "navigation/dialog_handle.h"
+#include "navigation/navigation.h"
+#include "screens/desktop_home/catalogue/fileset_report.h"
+#include "screens/desktop_home/catalogue/problem_messages.h"
+#include "utils/message_template.h"
 #include "zpcld/catalogue_store/icon_address.h"
 #include "zpcld/link/server_api.h"
 #include "zpcld/server_api_exception.h"
-#include "utils/dialog_handle.h"
-#include "screens/desktop_home/catalogue/fileset_report.h"
-#include "diagnostics/logging/logging.h"
-#include "utils/message_template.h"
-#include "navigation/navigation.h"
-#include "utils/problem_messages.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "screens/desktop_home/dialogs/locked_device_modal_state.h"
 
-#include "zpcld/server_api_exception.h"
 #include "diagnostics/logging/logging.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/link/server_api.h"
 #include "models/organization_information_model.h"
+#include "zpcld/link/server_api.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

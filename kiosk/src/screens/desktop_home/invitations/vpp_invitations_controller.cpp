@@ -1,9 +1,9 @@
 #include "screens/desktop_home/invitations/vpp_invitations_controller.h"
 
-#include "zpcld/link/server_api.h"
-#include "zpcld/server_api_exception.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "themes/desktop_window_manager.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "screens/desktop_home/notifications/notification_dialog_presenter.h"
 
-#include "screens/desktop_home/notifications/notification_dialog_handle.h"
-#include "themes/kiosk_app_state.h"
 #include "navigation/navigation.h"
 #include "navigation/navigation_async.h"
+#include "screens/desktop_home/notifications/notification_dialog_handle.h"
+#include "themes/kiosk_app_state.h"
 
 #include <QCoro/QCoroSignal>
 

@@ -1,12 +1,12 @@
 #include "screens/desktop_home/notifications/user_notifications_controller.h"
 
-#include "zpcld/link/server_api.h"
-#include "zpcld/server_api_exception.h"
+#include "diagnostics/logging/logging.h"
 #include "screens/desktop_home/notifications/notification_dialogs.h"
 #include "services/local_notifications_service.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "themes/desktop_window_manager.h"
-#include "diagnostics/logging/logging.h"
+#include "zpcld/link/server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/notification_model.h"
 #include "diagnostics/logging/prefix_logger.h"
+#include "models/notification_model.h"
 
 #include <QCoro/QCoroTask>
 

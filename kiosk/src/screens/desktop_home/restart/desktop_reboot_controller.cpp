@@ -1,11 +1,11 @@
 #include "screens/desktop_home/restart/desktop_reboot_controller.h"
 
-#include "zpcld/link/server_api.h"
+#include "navigation/navigation.h"
 #include "services/local_notifications_service.h"
 #include "services/running_applications_service.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app_state.h"
-#include "navigation/navigation.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoreApplication>
 

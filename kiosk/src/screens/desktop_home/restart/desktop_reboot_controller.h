@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zpcld/records/reboot_status.h"
 #include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
+#include "zpcld/records/reboot_status.h"
 
 #include <QObject>
 #include <QPointer>

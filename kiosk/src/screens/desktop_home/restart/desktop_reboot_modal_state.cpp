@@ -1,8 +1,8 @@
 #include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 
-#include "zpcld/link/server_api.h"
-#include "themes/desktop_window_manager.h"
 #include "diagnostics/logging/logging.h"
+#include "themes/desktop_window_manager.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "zpcld/records/reboot_status.h"
 #include "screens/desktop_home/restart/running_applications_list_model.h"
 #include "services/running_applications_service.h"
+#include "zpcld/records/reboot_status.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,17 +1,18 @@
-#include "themes/kiosk_app.h"
+#include "kiosk_app.h"
 
-#include "zpcld/catalogue_store/icon_address.h"
+#include "diagnostics/logging/logging.h"
+#include "navigation/navigation.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
 #include "themes/kiosk_app_state.h"
+#include "themes/palette_colour_scheme.h"
 #include "themes/qt_tray_icon_backend.h"
 #include "translate.h"
-#include "diagnostics/logging/logging.h"
-#include "navigation/navigation.h"
 #include "widgets/icon_image_provider.h"
 #include "widgets/logo_image_provider.h"
 #include "widgets/received_icon_provider.h"
+#include "zpcld/catalogue_store/icon_address.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -44,11 +45,6 @@ void loadKioskFonts()
             }
         }
     }
-}
-
-bool isPlatformDark()
-{
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
 KioskApp::KioskApp(Options options, QObject *parent)

@@ -1,6 +1,6 @@
-#include "utils/check_connection.h"
+#include "screens/check_connection.h"
 
-#include "utils/dialog_handle.h"
+#include "navigation/dialog_handle.h"
 #include "navigation/navigation.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "screen_services.h"
+#include "screens/screen_services.h"
 
-#include "zpcld/link/server_api.h"
+#include "diagnostics/logging/logging.h"
 #include "services/platform/open_url_service.h"
 #include "themes/kiosk_app_state.h"
-#include "diagnostics/logging/logging.h"
+#include "zpcld/link/server_api.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "utils/dialog_handle.h"
+#include "navigation/dialog_handle.h"
 
 #include "navigation/navigation.h"
 

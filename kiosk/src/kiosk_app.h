@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ui_settings_model.h"
-#include "themes/tray_theme.h"
+#include "services/tray_theme.h"
 #include "themes/window_options.h"
 
 #include <QObject>
@@ -69,6 +69,3 @@ private:
 // Registers the kiosk's fonts, with "IBMPlexSans" as the family name the
 // theme uses.
 void loadKioskFonts();
-
-// The platform's brightness, estimated from the palette's window colour.
-bool isPlatformDark();

@@ -1,4 +1,4 @@
-#include "utils/problem_messages.h"
+#include "screens/desktop_home/catalogue/problem_messages.h"
 
 #include <QCoreApplication>
 
