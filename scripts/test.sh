@@ -8,7 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# Each step's time is printed, to see where a run goes.
+step() {
+  local started=$SECONDS
+  "$@"
+  echo "test.sh: $* took $((SECONDS - started)) s"
+}
+
+step bash scripts/install-deps.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -29,12 +36,12 @@ fi
 # Qt for Windows (from ../shared/qt-windows, or ZP_QT_WINDOWS) for kiosk.exe.
 bash scripts/qt-windows.sh >/dev/null
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$jobs"
+step cmake --build --preset mingw -j "$jobs"
 cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
+step cmake --build --preset native -j "$jobs"
 
 # The Qt tests render offscreen; the Wine tests use a prefix under build/native.
-ctest --preset native
+step ctest --preset native
 
 # The same native tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-bash scripts/sanitize.sh
+step bash scripts/sanitize.sh
