@@ -2,9 +2,9 @@
 // a 4 KB Base64 icon: the link's frame parser plus envelope and record
 // readers, against a plain RapidJSON parse of the same payload bytes.
 
-#include "zpcld/records/msg_wrapper.h"
 #include "zpcld/frames/zpcld_kiosk_message_transformer.h"
 #include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "zpcld/records/msg_wrapper.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>

@@ -24,12 +24,12 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_catalogue <scenario.json> [rounds]
 
+#include "support/headless_kiosk.h"
 #include "zpcld/catalogue_store/controller_state_decoder.h"
-#include "zpcld/records/msg_wrapper.h"
 #include "zpcld/frames/zpcld_kiosk_message_transformer.h"
 #include "zpcld/frames/zpcld_kiosk_message_writer.h"
 #include "zpcld/link_fixture.h"
-#include "support/headless_kiosk.h"
+#include "zpcld/records/msg_wrapper.h"
 
 #include <rapidjson/document.h>
 

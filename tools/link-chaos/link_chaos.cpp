@@ -15,9 +15,7 @@
 // of the last hundred cycles is within 5 % of the first hundred.
 // Questions time out after 500 ms here instead of 10 seconds.
 
-#include "zpcld/frames/zpcld_kiosk_message_writer.h"
-#include "zpcld/server_api_exception.h"
-#include "zpcld/link/zpcld_server_api.h"
+#include "diagnostics/logging/logging.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/platform/fakes/fake_fast_user_switch_channel.h"
 #include "services/platform/fakes/fake_ip_address_finder.h"
@@ -26,7 +24,9 @@
 #include "services/platform/fakes/fake_open_url_service.h"
 #include "support/fake_configuration_service.h"
 #include "support/headless_kiosk.h"
-#include "diagnostics/logging/logging.h"
+#include "zpcld/frames/zpcld_kiosk_message_writer.h"
+#include "zpcld/link/zpcld_server_api.h"
+#include "zpcld/server_api_exception.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
