@@ -53,6 +53,7 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/desktop_home_session.cpp
   src/screens/desktop_home/restart/desktop_reboot_controller.cpp
   src/screens/desktop_home/restart/desktop_reboot_modal_state.cpp
+  src/screens/desktop_home/restart/restart_reminder.cpp
   src/screens/desktop_home/notifications/notification_dialog_handle.cpp
   src/screens/desktop_home/notifications/notification_dialog_presenter.cpp
   src/screens/desktop_home/notifications/notification_dialogs.h

@@ -52,7 +52,6 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
 {
     m_rerenderer = makeSubscriber([this] { rerender(); });
     m_filters.addSubscriber(m_rerenderer);
-    m_restartTimer.setInterval(std::chrono::seconds(1));
     m_invitationTimer.setInterval(std::chrono::seconds(30));
     // A timer object, not a queued call (which is also what a zero-time
     // QTimer::singleShot makes): queued calls run back to back with the
@@ -61,16 +60,13 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     m_pushedStateFetch.setSingleShot(true);
     m_pushedStateFetch.setInterval(0);
     connect(&m_pushedStateFetch, &QTimer::timeout, this, [this] { getFilesets(); });
-    connect(&m_restartTimer, &QTimer::timeout, this, [this] {
-        updateConnection();
-        checkRestartDeadline();
-    });
+    connect(&m_restartReminder, &RestartReminder::ticked, this, &DesktopHomeScreenState::updateConnection);
+    connect(&m_restartReminder, &RestartReminder::statusChanged, this, &DesktopHomeScreenState::rebootStatusChanged);
     connect(&m_invitationTimer, &QTimer::timeout, this, [this] { checkInvitations(false); });
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState()
 {
-    m_restartTimer.stop();
     m_invitationTimer.stop();
     m_pushedStateFetch.stop();
     m_searchDebounce.dispose();
@@ -104,7 +100,7 @@ void DesktopHomeScreenState::start(Services services)
     }
     m_searchDebounce.setDelay(m_services.timing.searchDebounce);
     m_snackBars.setDurations(m_services.timing.snackBars);
-    m_restartTimer.setInterval(m_services.timing.restartCheck);
+    m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
     m_invitationTimer.setInterval(m_services.timing.invitationCheck);
     emit sessionChanged();
     m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
@@ -123,7 +119,7 @@ void DesktopHomeScreenState::start(Services services)
     // The one-second tick also re-reads the connection for the banner and
     // the action buttons; it checks the restart deadline once a restart
     // status has arrived (until then there is no deadline).
-    m_restartTimer.start();
+    m_restartReminder.startChecking();
     setUpAsync();
 }
 
@@ -159,19 +155,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     if (m_services.sessionHooks) {
         m_services.sessionHooks->startNotificationUpdate();
     }
-    try {
-        RebootStatus status = co_await m_api->getRebootStatus();
-        if (!self) {
-            co_return;
-        }
-        applyRebootStatus(status);
-    } catch (const ServerApiException &error) {
-        if (!self) {
-            co_return;
-        }
-        m_log.w(QStringLiteral("Cannot read the restart status: ") + error.text());
-    }
-    connect(m_api, &ServerApi::onReboot, this, &DesktopHomeScreenState::applyRebootStatus);
+    co_await m_restartReminder.followStatus(m_api);
 }
 
 void DesktopHomeScreenState::firstFrameDrawn()
@@ -726,37 +710,6 @@ void DesktopHomeScreenState::hideLockedModal()
 }
 
 // --- Session seams -----------------------------------------------------------
-
-void DesktopHomeScreenState::applyRebootStatus(const RebootStatus &status)
-{
-    const bool changed = !(status == m_rebootStatus);
-    m_rebootStatus = status;
-    if (changed) {
-        emit rebootStatusChanged();
-    }
-    if (m_services.sessionHooks) {
-        m_services.sessionHooks->applyRebootStatus(status);
-    }
-}
-
-void DesktopHomeScreenState::openRestartModal()
-{
-    if (m_services.sessionHooks) {
-        m_services.sessionHooks->openRestartModal(m_rebootStatus);
-    }
-}
-
-void DesktopHomeScreenState::checkRestartDeadline()
-{
-    if (!m_services.sessionHooks) {
-        return;
-    }
-    const qint64 nowMs = m_services.timing.nowMs ? m_services.timing.nowMs() : QDateTime::currentMSecsSinceEpoch();
-    if (m_rebootStatus.pastDeadline(nowMs)
-        && !m_services.sessionHooks->isRestartModalShown()) {
-        m_services.sessionHooks->openRestartModal(m_rebootStatus);
-    }
-}
 
 void DesktopHomeScreenState::checkInvitations(bool showWhenHidden)
 {

@@ -6,6 +6,7 @@
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
+#include "screens/desktop_home/restart/restart_reminder.h"
 #include "themes/desktop_window_manager.h"
 #include "utils/debounce.h"
 #include "navigation/deep_link.h"
@@ -122,7 +123,7 @@ public:
     void openLink(const QString &text);
     // The translator speaks another language: the texts computed here follow.
     void retranslate();
-    Q_INVOKABLE void openRestartModal();
+    Q_INVOKABLE void openRestartModal() { m_restartReminder.openModal(); }
     Q_INVOKABLE void openVppUserDialog();
     Q_INVOKABLE void openUrl(const QString &url);
     // checkConnection for a view's own action: true when connected, else
@@ -164,8 +165,8 @@ public:
     bool serverConnectionMessage() const { return !clientConnectionFailed(); }
     const QString &offlineText() const { return m_offlineText; }
     bool readOnly() const { return !m_offlineText.isEmpty(); }
-    const RebootStatus &lastRebootStatus() const { return m_rebootStatus; }
-    bool restartRequired() const { return m_rebootStatus.shouldReboot.value_or(false); }
+    const RebootStatus &lastRebootStatus() const { return m_restartReminder.status(); }
+    bool restartRequired() const { return m_restartReminder.restartRequired(); }
     VppInvites *vppInvites() const;
 
 signals:
@@ -203,8 +204,6 @@ private:
     void updateConnection();
     QString currentOfflineText() const;
     void updateTrayVisibility();
-    void applyRebootStatus(const RebootStatus &status);
-    void checkRestartDeadline();
     void checkInvitations(bool showWhenHidden);
     void invitationsFetchFailed(const QString &error);
     void onRoutesChanged();
@@ -251,8 +250,7 @@ private:
     Connection m_connection = Connection::notConnectedToZpcld;
     bool m_showBanner = true;
     QString m_offlineText;
-    RebootStatus m_rebootStatus;
-    QTimer m_restartTimer;
+    RestartReminder m_restartReminder;
     QTimer m_invitationTimer;
     // A state the daemon pushed is fetched on a later turn of the event
     // loop: handling the push and rebuilding the catalogue are then two
