@@ -59,6 +59,7 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/notifications/notification_dialogs.h
   src/screens/desktop_home/restart/running_applications_list_model.cpp
   src/screens/desktop_home/notifications/user_notifications_controller.cpp
+  src/screens/desktop_home/invitations/invitation_check.cpp
   src/screens/desktop_home/invitations/vpp_invitations_controller.cpp
   src/screens/desktop_home/invitations/vpp_invites.cpp
   src/themes/custom_colors.cpp

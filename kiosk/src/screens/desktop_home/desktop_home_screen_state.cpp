@@ -52,7 +52,6 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
 {
     m_rerenderer = makeSubscriber([this] { rerender(); });
     m_filters.addSubscriber(m_rerenderer);
-    m_invitationTimer.setInterval(std::chrono::seconds(30));
     // A timer object, not a queued call (which is also what a zero-time
     // QTimer::singleShot makes): queued calls run back to back with the
     // push's own handling, while a timer lets the window's input and timers
@@ -62,12 +61,11 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     connect(&m_pushedStateFetch, &QTimer::timeout, this, [this] { getFilesets(); });
     connect(&m_restartReminder, &RestartReminder::ticked, this, &DesktopHomeScreenState::updateConnection);
     connect(&m_restartReminder, &RestartReminder::statusChanged, this, &DesktopHomeScreenState::rebootStatusChanged);
-    connect(&m_invitationTimer, &QTimer::timeout, this, [this] { checkInvitations(false); });
+    connect(&m_invitationCheck, &InvitationCheck::failed, this, &DesktopHomeScreenState::showFailureWithoutFilesets);
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState()
 {
-    m_invitationTimer.stop();
     m_pushedStateFetch.stop();
     m_searchDebounce.dispose();
     if (m_api) {
@@ -78,9 +76,6 @@ DesktopHomeScreenState::~DesktopHomeScreenState()
     }
     if (m_cancelToken) {
         m_cancelToken->cancel();
-    }
-    if (m_invitationToken) {
-        m_invitationToken->cancel();
     }
     m_filters.removeSubscriber(m_rerenderer);
     if (m_windowManager) {
@@ -101,7 +96,7 @@ void DesktopHomeScreenState::start(Services services)
     m_searchDebounce.setDelay(m_services.timing.searchDebounce);
     m_snackBars.setDurations(m_services.timing.snackBars);
     m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
-    m_invitationTimer.setInterval(m_services.timing.invitationCheck);
+    m_invitationCheck.setUp(m_api, m_services.sessionHooks, m_services.timing.invitationCheck);
     emit sessionChanged();
     m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
     m_list.setTranslator([this](const char *english) { return text(english); });
@@ -165,8 +160,7 @@ void DesktopHomeScreenState::firstFrameDrawn()
     }
     m_firstFrameSeen = true;
     getFilesets();
-    checkInvitations(true);
-    m_invitationTimer.start();
+    m_invitationCheck.start();
 }
 
 void DesktopHomeScreenState::refresh()
@@ -711,23 +705,6 @@ void DesktopHomeScreenState::hideLockedModal()
 
 // --- Session seams -----------------------------------------------------------
 
-void DesktopHomeScreenState::checkInvitations(bool showWhenHidden)
-{
-    if (!m_api || !m_services.sessionHooks) {
-        return;
-    }
-    if (m_invitationToken) {
-        m_invitationToken->cancel();
-    }
-    m_invitationToken = m_api->newCancelToken();
-    m_services.sessionHooks->checkForInvitations(m_invitationToken, showWhenHidden,
-                                                 [self = QPointer<DesktopHomeScreenState>(this)](const QString &error) {
-                                                     if (self) {
-                                                         self->invitationsFetchFailed(error);
-                                                     }
-                                                 });
-}
-
 VppInvites *DesktopHomeScreenState::vppInvites() const
 {
     return m_services.sessionHooks ? m_services.sessionHooks->shownInvitations() : nullptr;
@@ -755,10 +732,9 @@ void DesktopHomeScreenState::openUrl(const QString &url)
     }
 }
 
-void DesktopHomeScreenState::invitationsFetchFailed(const QString &error)
+void DesktopHomeScreenState::showFailureWithoutFilesets()
 {
-    m_log.w(QStringLiteral("Failed to fetch purchased-app invitations: ") + error);
-    // Without filesets the failure panel is all the screen can show.
+    // A failed invitation check: without filesets the failure panel is all the screen can show.
     if (m_filesets.isEmpty() && !m_failedToFetchData) {
         m_failedToFetchData = true;
         emit loadingChanged();

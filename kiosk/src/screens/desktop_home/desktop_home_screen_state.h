@@ -5,6 +5,7 @@
 #include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
 #include "screens/desktop_home/home_session_hooks.h"
+#include "screens/desktop_home/invitations/invitation_check.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "screens/desktop_home/restart/restart_reminder.h"
 #include "themes/desktop_window_manager.h"
@@ -204,8 +205,7 @@ private:
     void updateConnection();
     QString currentOfflineText() const;
     void updateTrayVisibility();
-    void checkInvitations(bool showWhenHidden);
-    void invitationsFetchFailed(const QString &error);
+    void showFailureWithoutFilesets();
     void onRoutesChanged();
     QString text(const char *english) const;
     bool isConnected() const;
@@ -220,7 +220,6 @@ private:
     QPointer<DesktopWindowManager> m_windowManager;
     PrefixLogger m_log;
     CancelTokenPtr m_cancelToken;
-    CancelTokenPtr m_invitationToken;
     SearchAndFilter m_filters;
     Subscriber m_rerenderer;
     FilesetListModel m_list;
@@ -251,7 +250,7 @@ private:
     bool m_showBanner = true;
     QString m_offlineText;
     RestartReminder m_restartReminder;
-    QTimer m_invitationTimer;
+    InvitationCheck m_invitationCheck;
     // A state the daemon pushed is fetched on a later turn of the event
     // loop: handling the push and rebuilding the catalogue are then two
     // short stretches of the UI thread, not one long one, and pushes that
