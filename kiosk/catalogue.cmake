@@ -34,6 +34,8 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/catalogue/category_list_model.cpp
   src/screens/desktop_home/dialogs/locked_device_modal_state.h
   src/screens/desktop_home/dialogs/locked_device_modal_state.cpp
+  src/screens/desktop_home/dialogs/locked_device_modal.h
+  src/screens/desktop_home/dialogs/locked_device_modal.cpp
   src/widgets/multi_scrollbar_state.h
   src/widgets/multi_scrollbar_state.cpp
 )

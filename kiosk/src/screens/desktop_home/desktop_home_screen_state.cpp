@@ -2,7 +2,6 @@
 
 #include "zpcld/server_api_exception.h"
 #include "screens/desktop_home/catalogue/fileset_grid_columns.h"
-#include "screens/desktop_home/dialogs/locked_device_modal_state.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
 #include "screens/desktop_home/catalogue/fileset_filters.h"
@@ -97,6 +96,7 @@ void DesktopHomeScreenState::start(Services services)
     m_snackBars.setDurations(m_services.timing.snackBars);
     m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
     m_invitationCheck.setUp(m_api, m_services.sessionHooks, m_services.timing.invitationCheck);
+    m_lockedModal.setUp(m_api, m_navigator, m_services.openUrl);
     emit sessionChanged();
     m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
     m_list.setTranslator([this](const char *english) { return text(english); });
@@ -229,11 +229,11 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
         for (const FilesetModel &fileset : std::as_const(m_filesets)) {
             m_reporter->reportFilesetStatus(fileset);
         }
-        hideLockedModal();
+        m_lockedModal.hide();
     } catch (const ServerApiCancelledException &) {
     } catch (const ServerApiDeviceLockedException &) {
         if (self) {
-            showLockedModal();
+            m_lockedModal.show();
         }
     } catch (const ServerApiInvalidDataException &error) {
         // One unreadable record must not take away the catalogue on show.
@@ -558,7 +558,7 @@ QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, File
         }
     } catch (const ServerApiDeviceLockedException &) {
         if (self) {
-            showLockedModal();
+            m_lockedModal.show();
         }
         co_return;
     } catch (const ServerApiException &error) {
@@ -669,38 +669,6 @@ void DesktopHomeScreenState::onRoutesChanged()
         refresh();
     }
     m_topWasPage = depth == 2 && !m_navigator->isModalAt(1);
-}
-
-void DesktopHomeScreenState::showLockedModal()
-{
-    if (!m_navigator || !m_api) {
-        return;
-    }
-    redirectToHomeScreen(m_navigator);
-    const std::optional<ControllerState> &state = m_api->controllerState();
-    const bool missing = state && state->trackingState == TrackingState::missing;
-    if (getCurrentRoute(m_navigator) == lockedDeviceModalRoute) {
-        return;
-    }
-    auto *content = new LockedDeviceModalState(*m_api, missing);
-    content->setPhoneOpener(m_services.openUrl);
-    DialogOptions options;
-    options.routeName = missing ? missingDeviceModalRoute : lockedDeviceModalRoute;
-    options.component = QUrl(QStringLiteral("qrc:/Kiosk/DesktopLockedDeviceModalContent.qml"));
-    options.properties = {{QStringLiteral("modalState"), QVariant::fromValue(content)}};
-    options.barrierDismissible = false;
-    content->setParent(openDialog(*m_navigator, options));
-}
-
-void DesktopHomeScreenState::hideLockedModal()
-{
-    while (m_navigator) {
-        const std::optional<QString> top = getCurrentRoute(m_navigator);
-        if (top != lockedDeviceModalRoute && top != missingDeviceModalRoute) {
-            break;
-        }
-        m_navigator->pop();
-    }
 }
 
 // --- Session seams -----------------------------------------------------------

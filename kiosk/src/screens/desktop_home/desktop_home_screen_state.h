@@ -4,6 +4,7 @@
 #include "screens/desktop_home/catalogue/category_list_model.h"
 #include "screens/desktop_home/catalogue/fileset_categories.h"
 #include "screens/desktop_home/catalogue/fileset_list_model.h"
+#include "screens/desktop_home/dialogs/locked_device_modal.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/invitations/invitation_check.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
@@ -139,9 +140,6 @@ public:
     Q_INVOKABLE int gridColumns(qreal availableWidth) const;
     Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const;
 
-    void showLockedModal();
-    void hideLockedModal();
-
     // A fetch shows it is loading once it has waited a turn of the event
     // loop: one that ends within the turn it began (the state is at hand)
     // leaves the grid as it is, as no frame is drawn in between.
@@ -251,6 +249,7 @@ private:
     QString m_offlineText;
     RestartReminder m_restartReminder;
     InvitationCheck m_invitationCheck;
+    LockedDeviceModal m_lockedModal;
     // A state the daemon pushed is fetched on a later turn of the event
     // loop: handling the push and rebuilding the catalogue are then two
     // short stretches of the UI thread, not one long one, and pushes that
