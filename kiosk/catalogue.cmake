@@ -32,6 +32,8 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/catalogue/fileset_list_model.cpp
   src/screens/desktop_home/catalogue/category_list_model.h
   src/screens/desktop_home/catalogue/category_list_model.cpp
+  src/screens/desktop_home/catalogue/catalogue_state.h
+  src/screens/desktop_home/catalogue/catalogue_state.cpp
   src/screens/desktop_home/dialogs/locked_device_modal_state.h
   src/screens/desktop_home/dialogs/locked_device_modal_state.cpp
   src/screens/desktop_home/dialogs/locked_device_modal.h

@@ -19,24 +19,6 @@
 
 namespace {
 
-struct TypeOption {
-    FilesetType type;
-    const char *label;
-    const char *icon;
-};
-
-TypeOption typeOption(FilesetType type)
-{
-    switch (type) {
-    case FilesetType::update: return {type, QT_TRANSLATE_NOOP("Kiosk", "Updates"), "update-now"};
-    case FilesetType::app: return {type, QT_TRANSLATE_NOOP("Kiosk", "Apps"), "application"};
-    case FilesetType::book: return {type, QT_TRANSLATE_NOOP("Kiosk", "Books"), "notebook"};
-    case FilesetType::profile: return {type, QT_TRANSLATE_NOOP("Kiosk", "Profiles"), "user--settings"};
-    case FilesetType::all: break;
-    }
-    return {FilesetType::all, QT_TRANSLATE_NOOP("Kiosk", "All Types"), "list--boxes"};
-}
-
 QString withTitle(QString text, const QString &title)
 {
     return text.replace(QStringLiteral("{title}"), title);
@@ -47,36 +29,29 @@ QString withTitle(QString text, const QString &title)
 DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_log(getPrefixLogger(QStringLiteral("[Desktop Home Screen] ")))
-    , m_categoryList(m_filters)
 {
-    m_rerenderer = makeSubscriber([this] { rerender(); });
-    m_filters.addSubscriber(m_rerenderer);
-    // A timer object, not a queued call (which is also what a zero-time
-    // QTimer::singleShot makes): queued calls run back to back with the
-    // push's own handling, while a timer lets the window's input and timers
-    // have their turn first.
-    m_pushedStateFetch.setSingleShot(true);
-    m_pushedStateFetch.setInterval(0);
-    connect(&m_pushedStateFetch, &QTimer::timeout, this, [this] { getFilesets(); });
+    connect(&m_catalogue, &CatalogueState::pushedStateDue, this, [this] { getFilesets(); });
+    connect(&m_catalogue, &CatalogueState::loadingChanged, this, &DesktopHomeScreenState::loadingChanged);
+    connect(&m_catalogue, &CatalogueState::itemCountChanged, this, &DesktopHomeScreenState::itemCountChanged);
+    connect(&m_catalogue, &CatalogueState::filtersChanged, this, &DesktopHomeScreenState::filtersChanged);
+    connect(&m_catalogue, &CatalogueState::catalogueRead, this, &DesktopHomeScreenState::reportAndUnlock);
+    connect(&m_catalogue, &CatalogueState::deviceLocked, this, [this] { m_lockedModal.show(); });
+    connect(&m_catalogue, &CatalogueState::fetchEnded, this, &DesktopHomeScreenState::updateConnection);
+    connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::fetchFinished);
+    connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::openPendingLink);
     connect(&m_restartReminder, &RestartReminder::ticked, this, &DesktopHomeScreenState::updateConnection);
     connect(&m_restartReminder, &RestartReminder::statusChanged, this, &DesktopHomeScreenState::rebootStatusChanged);
-    connect(&m_invitationCheck, &InvitationCheck::failed, this, &DesktopHomeScreenState::showFailureWithoutFilesets);
+    connect(&m_invitationCheck, &InvitationCheck::failed, &m_catalogue, &CatalogueState::showFailureIfEmpty);
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState()
 {
-    m_pushedStateFetch.stop();
-    m_searchDebounce.dispose();
     if (m_api) {
         disconnect(m_api, nullptr, this, nullptr);
     }
     if (m_navigator) {
         disconnect(m_navigator, nullptr, this, nullptr);
     }
-    if (m_cancelToken) {
-        m_cancelToken->cancel();
-    }
-    m_filters.removeSubscriber(m_rerenderer);
     if (m_windowManager) {
         m_windowManager->removeListener(this);
     }
@@ -92,14 +67,13 @@ void DesktopHomeScreenState::start(Services services)
         m_windowManager->addListener(this);
         m_windowManager->setPreventClose(true);
     }
-    m_searchDebounce.setDelay(m_services.timing.searchDebounce);
+    m_catalogue.setUp(m_api, [this](const char *english) { return text(english); },
+                      m_services.timing.searchDebounce);
     m_snackBars.setDurations(m_services.timing.snackBars);
     m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
     m_invitationCheck.setUp(m_api, m_services.sessionHooks, m_services.timing.invitationCheck);
     m_lockedModal.setUp(m_api, m_navigator, m_services.openUrl);
     emit sessionChanged();
-    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
-    m_list.setTranslator([this](const char *english) { return text(english); });
     if (m_navigator) {
         connect(m_navigator, &Navigator::routesChanged, this, &DesktopHomeScreenState::onRoutesChanged);
     }
@@ -107,7 +81,6 @@ void DesktopHomeScreenState::start(Services services)
         m_log.w(QStringLiteral("Started without a daemon link"));
         return;
     }
-    m_cancelToken = m_api->newCancelToken();
     m_reporter = std::make_unique<FilesetStatusReporter>(*m_api, *m_navigator, m_snackBars,
                                                          [this](const char *english) { return text(english); });
     updateConnection();
@@ -142,7 +115,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     connect(m_api, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         updateConnection();
         if (update == ServerUpdate::appList) {
-            m_pushedStateFetch.start();
+            m_catalogue.fetchPushedStateSoon();
         } else if (m_services.sessionHooks) {
             m_services.sessionHooks->startNotificationUpdate();
         }
@@ -174,7 +147,7 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
 {
     QPointer<DesktopHomeScreenState> self(this);
     try {
-        co_await fetchFilesets();
+        co_await m_catalogue.fetch();
     } catch (const std::exception &error) {
         if (self) {
             m_log.e(QStringLiteral("Fetching the filesets failed"), error);
@@ -187,111 +160,12 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
     updateTrayVisibility();
 }
 
-QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
+void DesktopHomeScreenState::reportAndUnlock()
 {
-    QPointer<DesktopHomeScreenState> self(this);
-    m_loading = true;
-    showLoadingIfStillFetching();
-    bool failed = false;
-
-    std::exception_ptr otherFailure;
-    try {
-        QList<FilesetModel> filesets = co_await m_api->getFilesetsList(m_cancelToken);
-        if (!self) {
-            co_return;
-        }
-        QList<FilesetCategoryModel> categories = co_await m_api->getCategories();
-        if (!self) {
-            co_return;
-        }
-        sortNotInstalledUpdatesToTheTop(filesets);
-        m_filters.typeFilter.resetAvailableOptions();
-        for (const FilesetModel &fileset : std::as_const(filesets)) {
-            m_filters.typeFilter.addAvailableOption(fileset.type);
-        }
-        m_filesets = std::move(filesets);
-        m_categories = trimCategories(categories, m_filesets);
-        m_categoryList.setCategories(m_categories);
-        rerender();
-        m_log.d(QStringLiteral("Showing ") + QString::number(m_list.count()) + QStringLiteral(" of ")
-                + QString::number(m_filesets.size()) + QStringLiteral(" filesets"));
-        if (m_filters.areNotEmpty()) {
-            m_filters.resetUnavailableFilters();
-            const std::optional<FilesetCategoryModel> &selected = m_filters.categoryFilter.value();
-            if (!m_categories || !selected || !m_categories->usedCategories.contains(selected->id)) {
-                m_filters.categoryFilter.reset();
-            } else if (const FilesetCategoryModel *fresh = m_categories->usedCategories.find(selected->id);
-                       !(*fresh == *selected)) {
-                // Keep the selection on the record of the new tree.
-                m_filters.categoryFilter.set(*fresh);
-            }
-        }
-        for (const FilesetModel &fileset : std::as_const(m_filesets)) {
-            m_reporter->reportFilesetStatus(fileset);
-        }
-        m_lockedModal.hide();
-    } catch (const ServerApiCancelledException &) {
-    } catch (const ServerApiDeviceLockedException &) {
-        if (self) {
-            m_lockedModal.show();
-        }
-    } catch (const ServerApiInvalidDataException &error) {
-        // One unreadable record must not take away the catalogue on show.
-        if (self) {
-            m_log.w(QStringLiteral("Failed to read the filesets: ") + error.text());
-        }
-    } catch (const ServerApiException &error) {
-        if (self) {
-            m_log.w(QStringLiteral("Failed to fetch the filesets: ") + error.text());
-            failed = true;
-            m_categoryList.setCategories(std::nullopt);
-        }
-    } catch (...) {
-        otherFailure = std::current_exception();
+    for (const FilesetModel &fileset : m_catalogue.allFilesets()) {
+        m_reporter->reportFilesetStatus(fileset);
     }
-    if (self) {
-        m_loading = false;
-        const bool failureChanged = std::exchange(m_failedToFetchData, failed) != failed;
-        m_catalogueRead = true;
-        updateConnection();
-        if (std::exchange(m_loadingShown, false) || failureChanged) {
-            emit loadingChanged();
-        }
-        emit fetchFinished();
-        openPendingLink();
-    }
-    if (otherFailure) {
-        std::rethrow_exception(otherFailure);
-    }
-}
-
-void DesktopHomeScreenState::showLoadingIfStillFetching()
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_loading && !m_loadingShown) {
-                m_loadingShown = true;
-                emit loadingChanged();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void DesktopHomeScreenState::rerender()
-{
-    const FilesetCategories *categories = m_categories ? &*m_categories : nullptr;
-    const int before = m_list.count();
-    m_list.setFilesets(getFilteredFilesets(m_filesets, m_filters, categories));
-    if (before != m_list.count()) {
-        emit itemCountChanged();
-    }
-    // The filter bar rebuilds its drop-down on this signal: only on a change.
-    FilterBarValues shown{typeOptions(), typeIndex(), searchText(), searchNotEmpty()};
-    if (shown != m_shownFilters) {
-        m_shownFilters = std::move(shown);
-        emit filtersChanged();
-    }
+    m_lockedModal.hide();
 }
 
 void DesktopHomeScreenState::updateTrayVisibility()
@@ -303,7 +177,7 @@ void DesktopHomeScreenState::updateTrayVisibility()
     const bool enrolled = countsAsEnrolled(state);
     const bool locked = m_api->deviceLockedState() && m_api->deviceLockedState()->locked;
     const bool missing = state && state->trackingState == TrackingState::missing;
-    m_services.setTrayVisible(enrolled && (!m_filesets.isEmpty() || locked || missing));
+    m_services.setTrayVisible(enrolled && (!m_catalogue.allFilesets().isEmpty() || locked || missing));
 }
 
 bool DesktopHomeScreenState::isConnected() const
@@ -328,7 +202,7 @@ void DesktopHomeScreenState::updateConnection()
                                                                : Connection::notConnectedToZpcld;
         }
     }
-    m_list.setConnected(isConnected());
+    m_catalogue.filesetModel()->setConnected(isConnected());
     QString offline = currentOfflineText();
     if (connection != m_connection || banner != m_showBanner || offline != m_offlineText) {
         m_connection = connection;
@@ -341,7 +215,7 @@ void DesktopHomeScreenState::updateConnection()
 QString DesktopHomeScreenState::currentOfflineText() const
 {
     const std::optional<QDateTime> receivedAt = m_api ? m_api->offlineCatalogueTime() : std::nullopt;
-    if (!receivedAt || m_filesets.isEmpty()) {
+    if (!receivedAt || m_catalogue.allFilesets().isEmpty()) {
         return QString();
     }
     const QString time = QLocale().toString(receivedAt->toLocalTime(), QLocale::ShortFormat);
@@ -352,9 +226,7 @@ QString DesktopHomeScreenState::currentOfflineText() const
 
 void DesktopHomeScreenState::retranslate()
 {
-    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
-    m_list.retranslate();
-    emit filtersChanged();
+    m_catalogue.retranslate();
     emit connectionChanged();
 }
 
@@ -363,86 +235,16 @@ QString DesktopHomeScreenState::text(const char *english) const
     return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);
 }
 
-int DesktopHomeScreenState::gridColumns(qreal availableWidth) const
-{
-    return filesetGridColumns(availableWidth).columns;
-}
-
-qreal DesktopHomeScreenState::gridMaxWidth(qreal availableWidth) const
-{
-    const qreal max = filesetGridColumns(availableWidth).maxWidth;
-    return std::isinf(max) ? availableWidth : max;
-}
-
 // From the whole catalogue: the details page asks for filesets that a
 // search or filter hides from the grid.
 QString DesktopHomeScreenState::titleOf(qint64 revisionId) const
 {
-    for (const FilesetModel &fileset : m_filesets) {
+    for (const FilesetModel &fileset : m_catalogue.allFilesets()) {
         if (fileset.filesetRevisionId == revisionId) {
             return fileset.title;
         }
     }
     return {};
-}
-
-// --- Filters ---------------------------------------------------------------
-
-QVariantList DesktopHomeScreenState::typeOptions() const
-{
-    QVariantList options;
-    QList<FilesetType> types{FilesetType::all};
-    types.append(sortTypes(m_filters.typeFilter.availableOptions()));
-    for (FilesetType type : types) {
-        const TypeOption option = typeOption(type);
-        options.append(QVariantMap{{QStringLiteral("value"), filesetTypeName(type)},
-                                   {QStringLiteral("label"), text(option.label)},
-                                   {QStringLiteral("icon"), QString::fromLatin1(option.icon)}});
-    }
-    return options;
-}
-
-int DesktopHomeScreenState::typeIndex() const
-{
-    const std::optional<FilesetType> &type = m_filters.typeFilter.value();
-    if (!type) {
-        return 0;
-    }
-    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
-    const qsizetype index = sorted.indexOf(*type);
-    return index < 0 ? 0 : static_cast<int>(index) + 1;
-}
-
-void DesktopHomeScreenState::setTypeFilter(int index)
-{
-    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
-    if (index <= 0 || index > sorted.size()) {
-        m_filters.typeFilter.set(std::nullopt);
-    } else {
-        m_filters.typeFilter.set(sorted.at(index - 1));
-    }
-}
-
-void DesktopHomeScreenState::setStatusFilter(int index)
-{
-    if (index == 1) {
-        m_filters.statusFilter.set(FilterStatus::installed);
-    } else if (index == 2) {
-        m_filters.statusFilter.set(FilterStatus::notInstalled);
-    } else {
-        m_filters.statusFilter.set(std::nullopt);
-    }
-}
-
-void DesktopHomeScreenState::searchTextEdited(const QString &text)
-{
-    m_searchDebounce.call([this, text] { m_filters.searchFilter.set(text); });
-}
-
-void DesktopHomeScreenState::clearSearch()
-{
-    m_searchDebounce.dispose();
-    m_filters.searchFilter.set(QString());
 }
 
 // --- Actions ---------------------------------------------------------------
@@ -483,7 +285,7 @@ void DesktopHomeScreenState::splitAction(qint64 revisionId, const QString &kind)
         reinstall(revisionId);
         return;
     }
-    const FilesetModel *fileset = m_list.fileset(revisionId);
+    const FilesetModel *fileset = m_catalogue.filesetModel()->fileset(revisionId);
     if (kind == QStringLiteral("goToAppStore") && fileset && fileset->itunesStoreUrl) {
         const QString url = *fileset->itunesStoreUrl;
         runAction([this, url] {
@@ -543,7 +345,7 @@ QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, File
 {
     QPointer<DesktopHomeScreenState> self(this);
     const QString title = titleOf(revisionId);
-    m_list.setActionStatus(revisionId, request.sentStatus);
+    m_catalogue.filesetModel()->setActionStatus(revisionId, request.sentStatus);
     try {
         switch (request.kind) {
         case FilesetRequest::Kind::install:
@@ -566,7 +368,7 @@ QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, File
             co_return;
         }
         m_log.w(request.logText + QStringLiteral(": ") + error.text());
-        m_list.setActionStatus(revisionId, request.failedStatus);
+        m_catalogue.filesetModel()->setActionStatus(revisionId, request.failedStatus);
         m_snackBars.showSnackBar(withTitle(text(request.failedMessage), title), SnackBarType::error);
         co_return;
     } catch (const std::exception &error) {
@@ -578,7 +380,7 @@ QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, File
     if (!self) {
         co_return;
     }
-    m_list.setActionStatus(revisionId, request.acceptedStatus);
+    m_catalogue.filesetModel()->setActionStatus(revisionId, request.acceptedStatus);
     m_snackBars.showSnackBar(text(request.acceptedMessage), SnackBarType::success);
 }
 
@@ -611,7 +413,7 @@ void DesktopHomeScreenState::openLink(const QString &text)
         closePagesAboveHome();
         return;
     }
-    if (m_catalogueRead || m_pendingLink->page == DeepLink::Page::deviceInfo) {
+    if (m_catalogue.hasBeenRead() || m_pendingLink->page == DeepLink::Page::deviceInfo) {
         openPendingLink();
     }
 }
@@ -632,8 +434,7 @@ void DesktopHomeScreenState::openPendingLink()
         openDeviceInfo();
         return;
     case DeepLink::Page::fileset:
-        if (std::any_of(m_filesets.cbegin(), m_filesets.cend(),
-                        [&link](const FilesetModel &fileset) { return fileset.filesetRevisionId == link.id; })) {
+        if (m_catalogue.holdsFileset(link.id)) {
             openDetails(link.id);
         } else {
             m_log.i(QStringLiteral("Link to fileset %1, which the catalogue does not hold: showing the home screen")
@@ -641,7 +442,7 @@ void DesktopHomeScreenState::openPendingLink()
         }
         return;
     case DeepLink::Page::category:
-        if (!m_categoryList.selectCategory(link.id)) {
+        if (!m_catalogue.categoryModel()->selectCategory(link.id)) {
             m_log.i(QStringLiteral("Link to category %1, which the catalogue does not hold: showing the home screen")
                         .arg(link.id));
         }
@@ -697,14 +498,5 @@ void DesktopHomeScreenState::openUrl(const QString &url)
 {
     if (m_services.openUrl) {
         m_services.openUrl(url);
-    }
-}
-
-void DesktopHomeScreenState::showFailureWithoutFilesets()
-{
-    // A failed invitation check: without filesets the failure panel is all the screen can show.
-    if (m_filesets.isEmpty() && !m_failedToFetchData) {
-        m_failedToFetchData = true;
-        emit loadingChanged();
     }
 }

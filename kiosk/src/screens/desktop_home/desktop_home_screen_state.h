@@ -1,19 +1,15 @@
 #pragma once
 
 #include "zpcld/link/server_api.h"
-#include "screens/desktop_home/catalogue/category_list_model.h"
-#include "screens/desktop_home/catalogue/fileset_categories.h"
-#include "screens/desktop_home/catalogue/fileset_list_model.h"
+#include "screens/desktop_home/catalogue/catalogue_state.h"
 #include "screens/desktop_home/dialogs/locked_device_modal.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/invitations/invitation_check.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
 #include "screens/desktop_home/restart/restart_reminder.h"
 #include "themes/desktop_window_manager.h"
-#include "utils/debounce.h"
 #include "navigation/deep_link.h"
 #include "screens/desktop_home/catalogue/fileset_status_reporter.h"
-#include "screens/desktop_home/catalogue/search_and_filter.h"
 #include "utils/snack_bar_queue.h"
 #include "diagnostics/logging/prefix_logger.h"
 
@@ -132,30 +128,27 @@ public:
     // the connection dialog opens.
     Q_INVOKABLE bool ensureConnected();
 
-    Q_INVOKABLE void setTypeFilter(int index);
-    Q_INVOKABLE void setStatusFilter(int index);
-    Q_INVOKABLE void searchTextEdited(const QString &text);
-    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void setTypeFilter(int index) { m_catalogue.setTypeFilter(index); }
+    Q_INVOKABLE void setStatusFilter(int index) { m_catalogue.setStatusFilter(index); }
+    Q_INVOKABLE void searchTextEdited(const QString &text) { m_catalogue.searchTextEdited(text); }
+    Q_INVOKABLE void clearSearch() { m_catalogue.clearSearch(); }
     // The card grid's column table.
-    Q_INVOKABLE int gridColumns(qreal availableWidth) const;
-    Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const;
+    Q_INVOKABLE int gridColumns(qreal availableWidth) const { return CatalogueState::gridColumns(availableWidth); }
+    Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const { return CatalogueState::gridMaxWidth(availableWidth); }
 
-    // A fetch shows it is loading once it has waited a turn of the event
-    // loop: one that ends within the turn it began (the state is at hand)
-    // leaves the grid as it is, as no frame is drawn in between.
-    bool loading() const { return m_loadingShown; }
-    bool failedToLoad() const { return m_failedToFetchData; }
-    int itemCount() const { return m_list.count(); }
-    FilesetListModel *filesetModel() { return &m_list; }
-    CategoryListModel *categoryModel() { return &m_categoryList; }
+    bool loading() const { return m_catalogue.loading(); }
+    bool failedToLoad() const { return m_catalogue.failedToLoad(); }
+    int itemCount() const { return m_catalogue.itemCount(); }
+    FilesetListModel *filesetModel() { return m_catalogue.filesetModel(); }
+    CategoryListModel *categoryModel() { return m_catalogue.categoryModel(); }
     SnackBarQueue *snackBars() { return &m_snackBars; }
-    QVariantList typeOptions() const;
-    int typeIndex() const;
-    QString searchText() const { return m_filters.searchFilter.value().value_or(QString()); }
-    bool searchNotEmpty() const { return m_filters.searchFilter.isNotEmpty(); }
-    SearchAndFilter &filters() { return m_filters; }
-    const QList<FilesetModel> &allFilesets() const { return m_filesets; }
-    const std::optional<FilesetCategories> &categoriesTree() const { return m_categories; }
+    QVariantList typeOptions() const { return m_catalogue.typeOptions(); }
+    int typeIndex() const { return m_catalogue.typeIndex(); }
+    QString searchText() const { return m_catalogue.searchText(); }
+    bool searchNotEmpty() const { return m_catalogue.searchNotEmpty(); }
+    SearchAndFilter &filters() { return m_catalogue.filters(); }
+    const QList<FilesetModel> &allFilesets() const { return m_catalogue.allFilesets(); }
+    const std::optional<FilesetCategories> &categoriesTree() const { return m_catalogue.categoriesTree(); }
     FilesetStatusReporter *reporter() const { return m_reporter.get(); }
 
     Connection connection() const { return m_connection; }
@@ -181,8 +174,6 @@ signals:
 private:
     enum class InstallMode { install, reinstall };
 
-    QCoro::Task<> fetchFilesets();
-    void showLoadingIfStillFetching();
     QCoro::Task<> setUpAsync();
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
     QCoro::Task<> confirmAndUninstall(qint64 revisionId);
@@ -199,11 +190,10 @@ private:
         const char *acceptedMessage;
     };
     QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
-    void rerender();
+    void reportAndUnlock();
     void updateConnection();
     QString currentOfflineText() const;
     void updateTrayVisibility();
-    void showFailureWithoutFilesets();
     void onRoutesChanged();
     QString text(const char *english) const;
     bool isConnected() const;
@@ -217,44 +207,17 @@ private:
     QPointer<Navigator> m_navigator;
     QPointer<DesktopWindowManager> m_windowManager;
     PrefixLogger m_log;
-    CancelTokenPtr m_cancelToken;
-    SearchAndFilter m_filters;
-    Subscriber m_rerenderer;
-    FilesetListModel m_list;
-    CategoryListModel m_categoryList;
+    CatalogueState m_catalogue;
     SnackBarQueue m_snackBars;
-    Debounce m_searchDebounce;
     std::unique_ptr<FilesetStatusReporter> m_reporter;
 
-    bool m_loading = false;
-    bool m_loadingShown = false;
-    bool m_failedToFetchData = false;
-    bool m_catalogueRead = false;
     std::optional<DeepLink> m_pendingLink;
-    QList<FilesetModel> m_filesets;
-    std::optional<FilesetCategories> m_categories;
-
-    // What the filter bar shows, as last announced by filtersChanged.
-    struct FilterBarValues {
-        QVariantList typeOptions;
-        int typeIndex = -1;
-        QString searchText;
-        bool searchNotEmpty = false;
-        friend bool operator==(const FilterBarValues &, const FilterBarValues &) = default;
-    };
-    FilterBarValues m_shownFilters;
-
     Connection m_connection = Connection::notConnectedToZpcld;
     bool m_showBanner = true;
     QString m_offlineText;
     RestartReminder m_restartReminder;
     InvitationCheck m_invitationCheck;
     LockedDeviceModal m_lockedModal;
-    // A state the daemon pushed is fetched on a later turn of the event
-    // loop: handling the push and rebuilding the catalogue are then two
-    // short stretches of the UI thread, not one long one, and pushes that
-    // come together are fetched once.
-    QTimer m_pushedStateFetch;
     bool m_firstFrameSeen = false;
     bool m_topWasPage = false;
 };
