@@ -34,6 +34,8 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/catalogue/category_list_model.cpp
   src/screens/desktop_home/catalogue/catalogue_state.h
   src/screens/desktop_home/catalogue/catalogue_state.cpp
+  src/screens/desktop_home/catalogue/fileset_actions.h
+  src/screens/desktop_home/catalogue/fileset_actions.cpp
   src/screens/desktop_home/dialogs/locked_device_modal_state.h
   src/screens/desktop_home/dialogs/locked_device_modal_state.cpp
   src/screens/desktop_home/dialogs/locked_device_modal.h

@@ -17,18 +17,10 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-QString withTitle(QString text, const QString &title)
-{
-    return text.replace(QStringLiteral("{title}"), title);
-}
-
-} // namespace
-
 DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_log(getPrefixLogger(QStringLiteral("[Desktop Home Screen] ")))
+    , m_actions(m_catalogue, m_snackBars)
 {
     connect(&m_catalogue, &CatalogueState::pushedStateDue, this, [this] { getFilesets(); });
     connect(&m_catalogue, &CatalogueState::loadingChanged, this, &DesktopHomeScreenState::loadingChanged);
@@ -36,6 +28,7 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     connect(&m_catalogue, &CatalogueState::filtersChanged, this, &DesktopHomeScreenState::filtersChanged);
     connect(&m_catalogue, &CatalogueState::catalogueRead, this, &DesktopHomeScreenState::reportAndUnlock);
     connect(&m_catalogue, &CatalogueState::deviceLocked, this, [this] { m_lockedModal.show(); });
+    connect(&m_actions, &FilesetActions::deviceLocked, this, [this] { m_lockedModal.show(); });
     connect(&m_catalogue, &CatalogueState::fetchEnded, this, &DesktopHomeScreenState::updateConnection);
     connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::fetchFinished);
     connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::openPendingLink);
@@ -73,6 +66,8 @@ void DesktopHomeScreenState::start(Services services)
     m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
     m_invitationCheck.setUp(m_api, m_services.sessionHooks, m_services.timing.invitationCheck);
     m_lockedModal.setUp(m_api, m_navigator, m_services.openUrl);
+    m_actions.setUp({m_api, m_navigator, [this](const char *english) { return text(english); }, m_services.openUrl,
+                     QVariant::fromValue(this)});
     emit sessionChanged();
     if (m_navigator) {
         connect(m_navigator, &Navigator::routesChanged, this, &DesktopHomeScreenState::onRoutesChanged);
@@ -81,8 +76,6 @@ void DesktopHomeScreenState::start(Services services)
         m_log.w(QStringLiteral("Started without a daemon link"));
         return;
     }
-    m_reporter = std::make_unique<FilesetStatusReporter>(*m_api, *m_navigator, m_snackBars,
-                                                         [this](const char *english) { return text(english); });
     updateConnection();
     // The one-second tick also re-reads the connection for the banner and
     // the action buttons; it checks the restart deadline once a restart
@@ -162,9 +155,7 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
 
 void DesktopHomeScreenState::reportAndUnlock()
 {
-    for (const FilesetModel &fileset : m_catalogue.allFilesets()) {
-        m_reporter->reportFilesetStatus(fileset);
-    }
+    m_actions.reportStatuses();
     m_lockedModal.hide();
 }
 
@@ -235,18 +226,6 @@ QString DesktopHomeScreenState::text(const char *english) const
     return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);
 }
 
-// From the whole catalogue: the details page asks for filesets that a
-// search or filter hides from the grid.
-QString DesktopHomeScreenState::titleOf(qint64 revisionId) const
-{
-    for (const FilesetModel &fileset : m_catalogue.allFilesets()) {
-        if (fileset.filesetRevisionId == revisionId) {
-            return fileset.title;
-        }
-    }
-    return {};
-}
-
 // --- Actions ---------------------------------------------------------------
 
 bool DesktopHomeScreenState::ensureConnected()
@@ -255,133 +234,6 @@ bool DesktopHomeScreenState::ensureConnected()
         return false;
     }
     return checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, [] {});
-}
-
-void DesktopHomeScreenState::runAction(const std::function<void()> &action)
-{
-    if (m_api && m_navigator) {
-        checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, action);
-    }
-}
-
-void DesktopHomeScreenState::install(qint64 revisionId)
-{
-    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::install); });
-}
-
-void DesktopHomeScreenState::reinstall(qint64 revisionId)
-{
-    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::reinstall); });
-}
-
-void DesktopHomeScreenState::uninstall(qint64 revisionId)
-{
-    runAction([this, revisionId] { confirmAndUninstall(revisionId); });
-}
-
-void DesktopHomeScreenState::splitAction(qint64 revisionId, const QString &kind)
-{
-    if (kind == QStringLiteral("reinstall")) {
-        reinstall(revisionId);
-        return;
-    }
-    const FilesetModel *fileset = m_catalogue.filesetModel()->fileset(revisionId);
-    if (kind == QStringLiteral("goToAppStore") && fileset && fileset->itunesStoreUrl) {
-        const QString url = *fileset->itunesStoreUrl;
-        runAction([this, url] {
-            if (m_services.openUrl) {
-                m_services.openUrl(url);
-            }
-        });
-    }
-}
-
-QCoro::Task<> DesktopHomeScreenState::installOrReinstall(qint64 revisionId, InstallMode mode)
-{
-    const FilesetRequest request{
-        mode == InstallMode::install ? FilesetRequest::Kind::install : FilesetRequest::Kind::reinstall,
-        FilesetStatus::installationRequestSent,
-        FilesetStatus::notInstalled,
-        FilesetStatus::pendingInstallation,
-        QStringLiteral("Installation request failed"),
-        QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator"),
-        QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested"),
-    };
-    co_await sendFilesetRequest(revisionId, request);
-}
-
-QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
-{
-    QPointer<DesktopHomeScreenState> self(this);
-    const QString title = titleOf(revisionId);
-    DialogOptions options;
-    options.routeName = QStringLiteral("confirmUninstallation");
-    options.component = QUrl(QStringLiteral("qrc:/Kiosk/ConfirmUninstallDialog.qml"));
-    options.properties = {
-        {QStringLiteral("home"), QVariant::fromValue(this)},
-        {QStringLiteral("titleText"), withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstall {title}")), title)},
-        {QStringLiteral("questionText"),
-         withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Are you sure you want to uninstall {title}?")), title)},
-    };
-    const QVariant answer = co_await showDialog(m_navigator, options);
-    if (!self || !answer.toBool()) {
-        co_return;
-    }
-    const FilesetRequest request{
-        FilesetRequest::Kind::uninstall,
-        FilesetStatus::uninstallationRequestSent,
-        FilesetStatus::installed,
-        FilesetStatus::pendingUninstallation,
-        QStringLiteral("Uninstallation request failed"),
-        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator"),
-        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested"),
-    };
-    co_await sendFilesetRequest(revisionId, request);
-}
-
-// The card shows the request as sent, then as pending once the daemon took
-// it, or returns to its former status with an error message.
-QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, FilesetRequest request)
-{
-    QPointer<DesktopHomeScreenState> self(this);
-    const QString title = titleOf(revisionId);
-    m_catalogue.filesetModel()->setActionStatus(revisionId, request.sentStatus);
-    try {
-        switch (request.kind) {
-        case FilesetRequest::Kind::install:
-            co_await m_api->installFileset(revisionId);
-            break;
-        case FilesetRequest::Kind::reinstall:
-            co_await m_api->reinstallFileset(revisionId);
-            break;
-        case FilesetRequest::Kind::uninstall:
-            co_await m_api->uninstallFileset(revisionId);
-            break;
-        }
-    } catch (const ServerApiDeviceLockedException &) {
-        if (self) {
-            m_lockedModal.show();
-        }
-        co_return;
-    } catch (const ServerApiException &error) {
-        if (!self) {
-            co_return;
-        }
-        m_log.w(request.logText + QStringLiteral(": ") + error.text());
-        m_catalogue.filesetModel()->setActionStatus(revisionId, request.failedStatus);
-        m_snackBars.showSnackBar(withTitle(text(request.failedMessage), title), SnackBarType::error);
-        co_return;
-    } catch (const std::exception &error) {
-        if (self) {
-            m_log.e(request.logText, error);
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_catalogue.filesetModel()->setActionStatus(revisionId, request.acceptedStatus);
-    m_snackBars.showSnackBar(text(request.acceptedMessage), SnackBarType::success);
 }
 
 // --- Navigation --------------------------------------------------------------

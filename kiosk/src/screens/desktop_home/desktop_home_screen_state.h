@@ -2,6 +2,7 @@
 
 #include "zpcld/link/server_api.h"
 #include "screens/desktop_home/catalogue/catalogue_state.h"
+#include "screens/desktop_home/catalogue/fileset_actions.h"
 #include "screens/desktop_home/dialogs/locked_device_modal.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/invitations/invitation_check.h"
@@ -108,10 +109,10 @@ public:
     QCoro::Task<> getFilesets();
     Q_INVOKABLE void refresh();
 
-    Q_INVOKABLE void install(qint64 revisionId);
-    Q_INVOKABLE void reinstall(qint64 revisionId);
-    Q_INVOKABLE void uninstall(qint64 revisionId);
-    Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind);
+    Q_INVOKABLE void install(qint64 revisionId) { m_actions.install(revisionId); }
+    Q_INVOKABLE void reinstall(qint64 revisionId) { m_actions.reinstall(revisionId); }
+    Q_INVOKABLE void uninstall(qint64 revisionId) { m_actions.uninstall(revisionId); }
+    Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind) { m_actions.splitAction(revisionId, kind); }
     Q_INVOKABLE void openDetails(qint64 revisionId);
     Q_INVOKABLE void openDeviceInfo();
     // Opens a "zephrin-kiosk:" link's page above the home screen, once the
@@ -149,7 +150,7 @@ public:
     SearchAndFilter &filters() { return m_catalogue.filters(); }
     const QList<FilesetModel> &allFilesets() const { return m_catalogue.allFilesets(); }
     const std::optional<FilesetCategories> &categoriesTree() const { return m_catalogue.categoriesTree(); }
-    FilesetStatusReporter *reporter() const { return m_reporter.get(); }
+    FilesetStatusReporter *reporter() const { return m_actions.reporter(); }
 
     Connection connection() const { return m_connection; }
     bool showConnectionBanner() const { return m_showBanner; }
@@ -172,24 +173,7 @@ signals:
     void fetchFinished();
 
 private:
-    enum class InstallMode { install, reinstall };
-
     QCoro::Task<> setUpAsync();
-    QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
-    QCoro::Task<> confirmAndUninstall(qint64 revisionId);
-    // One install, reinstall or uninstall request with the card's statuses
-    // and messages around it.
-    struct FilesetRequest {
-        enum class Kind { install, reinstall, uninstall };
-        Kind kind;
-        FilesetStatus sentStatus;
-        FilesetStatus failedStatus;
-        FilesetStatus acceptedStatus;
-        QString logText;
-        const char *failedMessage;
-        const char *acceptedMessage;
-    };
-    QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
     void reportAndUnlock();
     void updateConnection();
     QString currentOfflineText() const;
@@ -197,8 +181,6 @@ private:
     void onRoutesChanged();
     QString text(const char *english) const;
     bool isConnected() const;
-    QString titleOf(qint64 revisionId) const;
-    void runAction(const std::function<void()> &action);
     void openPendingLink();
     bool closePagesAboveHome();
 
@@ -209,7 +191,7 @@ private:
     PrefixLogger m_log;
     CatalogueState m_catalogue;
     SnackBarQueue m_snackBars;
-    std::unique_ptr<FilesetStatusReporter> m_reporter;
+    FilesetActions m_actions;
 
     std::optional<DeepLink> m_pendingLink;
     Connection m_connection = Connection::notConnectedToZpcld;
