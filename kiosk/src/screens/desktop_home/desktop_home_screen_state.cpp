@@ -1,20 +1,13 @@
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
-#include "zpcld/server_api_exception.h"
-#include "screens/desktop_home/catalogue/fileset_grid_columns.h"
 #include "utils/check_connection.h"
 #include "utils/dialog_handle.h"
-#include "screens/desktop_home/catalogue/fileset_filters.h"
 #include "diagnostics/logging/logging.h"
 #include "navigation/navigation.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QTimer>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
@@ -26,7 +19,7 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     connect(&m_catalogue, &CatalogueState::loadingChanged, this, &DesktopHomeScreenState::loadingChanged);
     connect(&m_catalogue, &CatalogueState::itemCountChanged, this, &DesktopHomeScreenState::itemCountChanged);
     connect(&m_catalogue, &CatalogueState::filtersChanged, this, &DesktopHomeScreenState::filtersChanged);
-    connect(&m_catalogue, &CatalogueState::catalogueRead, this, &DesktopHomeScreenState::reportAndUnlock);
+    connect(&m_catalogue, &CatalogueState::catalogueRead, this, &DesktopHomeScreenState::catalogueRead);
     connect(&m_catalogue, &CatalogueState::deviceLocked, this, [this] { m_lockedModal.show(); });
     connect(&m_actions, &FilesetActions::deviceLocked, this, [this] { m_lockedModal.show(); });
     connect(&m_catalogue, &CatalogueState::fetchEnded, this, &DesktopHomeScreenState::updateConnection);
@@ -153,7 +146,7 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
     updateTrayVisibility();
 }
 
-void DesktopHomeScreenState::reportAndUnlock()
+void DesktopHomeScreenState::catalogueRead()
 {
     m_actions.reportStatuses();
     m_lockedModal.hide();
@@ -169,11 +162,6 @@ void DesktopHomeScreenState::updateTrayVisibility()
     const bool locked = m_api->deviceLockedState() && m_api->deviceLockedState()->locked;
     const bool missing = state && state->trackingState == TrackingState::missing;
     m_services.setTrayVisible(enrolled && (!m_catalogue.allFilesets().isEmpty() || locked || missing));
-}
-
-bool DesktopHomeScreenState::isConnected() const
-{
-    return m_api && m_api->connectionStatus() == ConnectionStatus::connected;
 }
 
 void DesktopHomeScreenState::updateConnection()
@@ -193,7 +181,7 @@ void DesktopHomeScreenState::updateConnection()
                                                                : Connection::notConnectedToZpcld;
         }
     }
-    m_catalogue.filesetModel()->setConnected(isConnected());
+    m_catalogue.filesetModel()->setConnected(m_api && m_api->connectionStatus() == ConnectionStatus::connected);
     QString offline = currentOfflineText();
     if (connection != m_connection || banner != m_showBanner || offline != m_offlineText) {
         m_connection = connection;
@@ -225,8 +213,6 @@ QString DesktopHomeScreenState::text(const char *english) const
 {
     return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);
 }
-
-// --- Actions ---------------------------------------------------------------
 
 bool DesktopHomeScreenState::ensureConnected()
 {
