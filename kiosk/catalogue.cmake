@@ -32,8 +32,14 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/catalogue/fileset_list_model.cpp
   src/screens/desktop_home/catalogue/category_list_model.h
   src/screens/desktop_home/catalogue/category_list_model.cpp
+  src/screens/desktop_home/catalogue/catalogue_state.h
+  src/screens/desktop_home/catalogue/catalogue_state.cpp
+  src/screens/desktop_home/catalogue/fileset_actions.h
+  src/screens/desktop_home/catalogue/fileset_actions.cpp
   src/screens/desktop_home/dialogs/locked_device_modal_state.h
   src/screens/desktop_home/dialogs/locked_device_modal_state.cpp
+  src/screens/desktop_home/dialogs/locked_device_modal.h
+  src/screens/desktop_home/dialogs/locked_device_modal.cpp
   src/widgets/multi_scrollbar_state.h
   src/widgets/multi_scrollbar_state.cpp
 )

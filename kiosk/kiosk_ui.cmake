@@ -53,11 +53,13 @@ target_sources(kiosk_ui PRIVATE
   src/screens/desktop_home/desktop_home_session.cpp
   src/screens/desktop_home/restart/desktop_reboot_controller.cpp
   src/screens/desktop_home/restart/desktop_reboot_modal_state.cpp
+  src/screens/desktop_home/restart/restart_reminder.cpp
   src/screens/desktop_home/notifications/notification_dialog_handle.cpp
   src/screens/desktop_home/notifications/notification_dialog_presenter.cpp
   src/screens/desktop_home/notifications/notification_dialogs.h
   src/screens/desktop_home/restart/running_applications_list_model.cpp
   src/screens/desktop_home/notifications/user_notifications_controller.cpp
+  src/screens/desktop_home/invitations/invitation_check.cpp
   src/screens/desktop_home/invitations/vpp_invitations_controller.cpp
   src/screens/desktop_home/invitations/vpp_invites.cpp
   src/themes/custom_colors.cpp

@@ -4,89 +4,40 @@
 #include "navigation/dialog_handle.h"
 #include "navigation/navigation.h"
 #include "screens/check_connection.h"
-#include "screens/desktop_home/catalogue/fileset_filters.h"
-#include "screens/desktop_home/catalogue/fileset_grid_columns.h"
-#include "screens/desktop_home/dialogs/locked_device_modal_state.h"
-#include "zpcld/server_api_exception.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
-#include <QTimer>
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
-
-namespace {
-
-struct TypeOption {
-    FilesetType type;
-    const char *label;
-    const char *icon;
-};
-
-TypeOption typeOption(FilesetType type)
-{
-    switch (type) {
-    case FilesetType::update: return {type, QT_TRANSLATE_NOOP("Kiosk", "Updates"), "update-now"};
-    case FilesetType::app: return {type, QT_TRANSLATE_NOOP("Kiosk", "Apps"), "application"};
-    case FilesetType::book: return {type, QT_TRANSLATE_NOOP("Kiosk", "Books"), "notebook"};
-    case FilesetType::profile: return {type, QT_TRANSLATE_NOOP("Kiosk", "Profiles"), "user--settings"};
-    case FilesetType::all: break;
-    }
-    return {FilesetType::all, QT_TRANSLATE_NOOP("Kiosk", "All Types"), "list--boxes"};
-}
-
-QString withTitle(QString text, const QString &title)
-{
-    return text.replace(QStringLiteral("{title}"), title);
-}
-
-} // namespace
 
 DesktopHomeScreenState::DesktopHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_log(getPrefixLogger(QStringLiteral("[Desktop Home Screen] ")))
-    , m_categoryList(m_filters)
+    , m_actions(m_catalogue, m_snackBars)
 {
-    m_rerenderer = makeSubscriber([this] { rerender(); });
-    m_filters.addSubscriber(m_rerenderer);
-    m_restartTimer.setInterval(std::chrono::seconds(1));
-    m_invitationTimer.setInterval(std::chrono::seconds(30));
-    // A timer object, not a queued call (which is also what a zero-time
-    // QTimer::singleShot makes): queued calls run back to back with the
-    // push's own handling, while a timer lets the window's input and timers
-    // have their turn first.
-    m_pushedStateFetch.setSingleShot(true);
-    m_pushedStateFetch.setInterval(0);
-    connect(&m_pushedStateFetch, &QTimer::timeout, this, [this] { getFilesets(); });
-    connect(&m_restartTimer, &QTimer::timeout, this, [this] {
-        updateConnection();
-        checkRestartDeadline();
-    });
-    connect(&m_invitationTimer, &QTimer::timeout, this, [this] { checkInvitations(false); });
+    connect(&m_catalogue, &CatalogueState::pushedStateDue, this, [this] { getFilesets(); });
+    connect(&m_catalogue, &CatalogueState::loadingChanged, this, &DesktopHomeScreenState::loadingChanged);
+    connect(&m_catalogue, &CatalogueState::itemCountChanged, this, &DesktopHomeScreenState::itemCountChanged);
+    connect(&m_catalogue, &CatalogueState::filtersChanged, this, &DesktopHomeScreenState::filtersChanged);
+    connect(&m_catalogue, &CatalogueState::catalogueRead, this, &DesktopHomeScreenState::catalogueRead);
+    connect(&m_catalogue, &CatalogueState::deviceLocked, this, [this] { m_lockedModal.show(); });
+    connect(&m_actions, &FilesetActions::deviceLocked, this, [this] { m_lockedModal.show(); });
+    connect(&m_catalogue, &CatalogueState::fetchEnded, this, &DesktopHomeScreenState::updateConnection);
+    connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::fetchFinished);
+    connect(&m_catalogue, &CatalogueState::fetchFinished, this, &DesktopHomeScreenState::openPendingLink);
+    connect(&m_restartReminder, &RestartReminder::ticked, this, &DesktopHomeScreenState::updateConnection);
+    connect(&m_restartReminder, &RestartReminder::statusChanged, this, &DesktopHomeScreenState::rebootStatusChanged);
+    connect(&m_invitationCheck, &InvitationCheck::failed, &m_catalogue, &CatalogueState::showFailureIfEmpty);
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState()
 {
-    m_restartTimer.stop();
-    m_invitationTimer.stop();
-    m_pushedStateFetch.stop();
-    m_searchDebounce.dispose();
     if (m_api) {
         disconnect(m_api, nullptr, this, nullptr);
     }
     if (m_navigator) {
         disconnect(m_navigator, nullptr, this, nullptr);
     }
-    if (m_cancelToken) {
-        m_cancelToken->cancel();
-    }
-    if (m_invitationToken) {
-        m_invitationToken->cancel();
-    }
-    m_filters.removeSubscriber(m_rerenderer);
     if (m_windowManager) {
         m_windowManager->removeListener(this);
     }
@@ -102,13 +53,15 @@ void DesktopHomeScreenState::start(Services services)
         m_windowManager->addListener(this);
         m_windowManager->setPreventClose(true);
     }
-    m_searchDebounce.setDelay(m_services.timing.searchDebounce);
+    m_catalogue.setUp(m_api, [this](const char *english) { return text(english); },
+                      m_services.timing.searchDebounce);
     m_snackBars.setDurations(m_services.timing.snackBars);
-    m_restartTimer.setInterval(m_services.timing.restartCheck);
-    m_invitationTimer.setInterval(m_services.timing.invitationCheck);
+    m_restartReminder.setUp(m_services.sessionHooks, m_services.timing.restartCheck, m_services.timing.nowMs);
+    m_invitationCheck.setUp(m_api, m_services.sessionHooks, m_services.timing.invitationCheck);
+    m_lockedModal.setUp(m_api, m_navigator, m_services.openUrl);
+    m_actions.setUp({m_api, m_navigator, [this](const char *english) { return text(english); }, m_services.openUrl,
+                     QVariant::fromValue(this)});
     emit sessionChanged();
-    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
-    m_list.setTranslator([this](const char *english) { return text(english); });
     if (m_navigator) {
         connect(m_navigator, &Navigator::routesChanged, this, &DesktopHomeScreenState::onRoutesChanged);
     }
@@ -116,14 +69,11 @@ void DesktopHomeScreenState::start(Services services)
         m_log.w(QStringLiteral("Started without a daemon link"));
         return;
     }
-    m_cancelToken = m_api->newCancelToken();
-    m_reporter = std::make_unique<FilesetStatusReporter>(*m_api, *m_navigator, m_snackBars,
-                                                         [this](const char *english) { return text(english); });
     updateConnection();
     // The one-second tick also re-reads the connection for the banner and
     // the action buttons; it checks the restart deadline once a restart
     // status has arrived (until then there is no deadline).
-    m_restartTimer.start();
+    m_restartReminder.startChecking();
     setUpAsync();
 }
 
@@ -151,7 +101,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     connect(m_api, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         updateConnection();
         if (update == ServerUpdate::appList) {
-            m_pushedStateFetch.start();
+            m_catalogue.fetchPushedStateSoon();
         } else if (m_services.sessionHooks) {
             m_services.sessionHooks->startNotificationUpdate();
         }
@@ -159,19 +109,7 @@ QCoro::Task<> DesktopHomeScreenState::setUpAsync()
     if (m_services.sessionHooks) {
         m_services.sessionHooks->startNotificationUpdate();
     }
-    try {
-        RebootStatus status = co_await m_api->getRebootStatus();
-        if (!self) {
-            co_return;
-        }
-        applyRebootStatus(status);
-    } catch (const ServerApiException &error) {
-        if (!self) {
-            co_return;
-        }
-        m_log.w(QStringLiteral("Cannot read the restart status: ") + error.text());
-    }
-    connect(m_api, &ServerApi::onReboot, this, &DesktopHomeScreenState::applyRebootStatus);
+    co_await m_restartReminder.followStatus(m_api);
 }
 
 void DesktopHomeScreenState::firstFrameDrawn()
@@ -181,8 +119,7 @@ void DesktopHomeScreenState::firstFrameDrawn()
     }
     m_firstFrameSeen = true;
     getFilesets();
-    checkInvitations(true);
-    m_invitationTimer.start();
+    m_invitationCheck.start();
 }
 
 void DesktopHomeScreenState::refresh()
@@ -196,7 +133,7 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
 {
     QPointer<DesktopHomeScreenState> self(this);
     try {
-        co_await fetchFilesets();
+        co_await m_catalogue.fetch();
     } catch (const std::exception &error) {
         if (self) {
             m_log.e(QStringLiteral("Fetching the filesets failed"), error);
@@ -209,111 +146,10 @@ QCoro::Task<> DesktopHomeScreenState::getFilesets()
     updateTrayVisibility();
 }
 
-QCoro::Task<> DesktopHomeScreenState::fetchFilesets()
+void DesktopHomeScreenState::catalogueRead()
 {
-    QPointer<DesktopHomeScreenState> self(this);
-    m_loading = true;
-    showLoadingIfStillFetching();
-    bool failed = false;
-
-    std::exception_ptr otherFailure;
-    try {
-        QList<FilesetModel> filesets = co_await m_api->getFilesetsList(m_cancelToken);
-        if (!self) {
-            co_return;
-        }
-        QList<FilesetCategoryModel> categories = co_await m_api->getCategories();
-        if (!self) {
-            co_return;
-        }
-        sortNotInstalledUpdatesToTheTop(filesets);
-        m_filters.typeFilter.resetAvailableOptions();
-        for (const FilesetModel &fileset : std::as_const(filesets)) {
-            m_filters.typeFilter.addAvailableOption(fileset.type);
-        }
-        m_filesets = std::move(filesets);
-        m_categories = trimCategories(categories, m_filesets);
-        m_categoryList.setCategories(m_categories);
-        rerender();
-        m_log.d(QStringLiteral("Showing ") + QString::number(m_list.count()) + QStringLiteral(" of ")
-                + QString::number(m_filesets.size()) + QStringLiteral(" filesets"));
-        if (m_filters.areNotEmpty()) {
-            m_filters.resetUnavailableFilters();
-            const std::optional<FilesetCategoryModel> &selected = m_filters.categoryFilter.value();
-            if (!m_categories || !selected || !m_categories->usedCategories.contains(selected->id)) {
-                m_filters.categoryFilter.reset();
-            } else if (const FilesetCategoryModel *fresh = m_categories->usedCategories.find(selected->id);
-                       !(*fresh == *selected)) {
-                // Keep the selection on the record of the new tree.
-                m_filters.categoryFilter.set(*fresh);
-            }
-        }
-        for (const FilesetModel &fileset : std::as_const(m_filesets)) {
-            m_reporter->reportFilesetStatus(fileset);
-        }
-        hideLockedModal();
-    } catch (const ServerApiCancelledException &) {
-    } catch (const ServerApiDeviceLockedException &) {
-        if (self) {
-            showLockedModal();
-        }
-    } catch (const ServerApiInvalidDataException &error) {
-        // One unreadable record must not take away the catalogue on show.
-        if (self) {
-            m_log.w(QStringLiteral("Failed to read the filesets: ") + error.text());
-        }
-    } catch (const ServerApiException &error) {
-        if (self) {
-            m_log.w(QStringLiteral("Failed to fetch the filesets: ") + error.text());
-            failed = true;
-            m_categoryList.setCategories(std::nullopt);
-        }
-    } catch (...) {
-        otherFailure = std::current_exception();
-    }
-    if (self) {
-        m_loading = false;
-        const bool failureChanged = std::exchange(m_failedToFetchData, failed) != failed;
-        m_catalogueRead = true;
-        updateConnection();
-        if (std::exchange(m_loadingShown, false) || failureChanged) {
-            emit loadingChanged();
-        }
-        emit fetchFinished();
-        openPendingLink();
-    }
-    if (otherFailure) {
-        std::rethrow_exception(otherFailure);
-    }
-}
-
-void DesktopHomeScreenState::showLoadingIfStillFetching()
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_loading && !m_loadingShown) {
-                m_loadingShown = true;
-                emit loadingChanged();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void DesktopHomeScreenState::rerender()
-{
-    const FilesetCategories *categories = m_categories ? &*m_categories : nullptr;
-    const int before = m_list.count();
-    m_list.setFilesets(getFilteredFilesets(m_filesets, m_filters, categories));
-    if (before != m_list.count()) {
-        emit itemCountChanged();
-    }
-    // The filter bar rebuilds its drop-down on this signal: only on a change.
-    FilterBarValues shown{typeOptions(), typeIndex(), searchText(), searchNotEmpty()};
-    if (shown != m_shownFilters) {
-        m_shownFilters = std::move(shown);
-        emit filtersChanged();
-    }
+    m_actions.reportStatuses();
+    m_lockedModal.hide();
 }
 
 void DesktopHomeScreenState::updateTrayVisibility()
@@ -325,12 +161,7 @@ void DesktopHomeScreenState::updateTrayVisibility()
     const bool enrolled = countsAsEnrolled(state);
     const bool locked = m_api->deviceLockedState() && m_api->deviceLockedState()->locked;
     const bool missing = state && state->trackingState == TrackingState::missing;
-    m_services.setTrayVisible(enrolled && (!m_filesets.isEmpty() || locked || missing));
-}
-
-bool DesktopHomeScreenState::isConnected() const
-{
-    return m_api && m_api->connectionStatus() == ConnectionStatus::connected;
+    m_services.setTrayVisible(enrolled && (!m_catalogue.allFilesets().isEmpty() || locked || missing));
 }
 
 void DesktopHomeScreenState::updateConnection()
@@ -350,7 +181,7 @@ void DesktopHomeScreenState::updateConnection()
                                                                : Connection::notConnectedToZpcld;
         }
     }
-    m_list.setConnected(isConnected());
+    m_catalogue.filesetModel()->setConnected(m_api && m_api->connectionStatus() == ConnectionStatus::connected);
     QString offline = currentOfflineText();
     if (connection != m_connection || banner != m_showBanner || offline != m_offlineText) {
         m_connection = connection;
@@ -363,7 +194,7 @@ void DesktopHomeScreenState::updateConnection()
 QString DesktopHomeScreenState::currentOfflineText() const
 {
     const std::optional<QDateTime> receivedAt = m_api ? m_api->offlineCatalogueTime() : std::nullopt;
-    if (!receivedAt || m_filesets.isEmpty()) {
+    if (!receivedAt || m_catalogue.allFilesets().isEmpty()) {
         return QString();
     }
     const QString time = QLocale().toString(receivedAt->toLocalTime(), QLocale::ShortFormat);
@@ -374,9 +205,7 @@ QString DesktopHomeScreenState::currentOfflineText() const
 
 void DesktopHomeScreenState::retranslate()
 {
-    m_categoryList.setGlobalName(text(QT_TRANSLATE_NOOP("Kiosk", "All Categories")));
-    m_list.retranslate();
-    emit filtersChanged();
+    m_catalogue.retranslate();
     emit connectionChanged();
 }
 
@@ -385,223 +214,12 @@ QString DesktopHomeScreenState::text(const char *english) const
     return m_services.translate ? m_services.translate(english) : QString::fromUtf8(english);
 }
 
-int DesktopHomeScreenState::gridColumns(qreal availableWidth) const
-{
-    return filesetGridColumns(availableWidth).columns;
-}
-
-qreal DesktopHomeScreenState::gridMaxWidth(qreal availableWidth) const
-{
-    const qreal max = filesetGridColumns(availableWidth).maxWidth;
-    return std::isinf(max) ? availableWidth : max;
-}
-
-// From the whole catalogue: the details page asks for filesets that a
-// search or filter hides from the grid.
-QString DesktopHomeScreenState::titleOf(qint64 revisionId) const
-{
-    for (const FilesetModel &fileset : m_filesets) {
-        if (fileset.filesetRevisionId == revisionId) {
-            return fileset.title;
-        }
-    }
-    return {};
-}
-
-// --- Filters ---------------------------------------------------------------
-
-QVariantList DesktopHomeScreenState::typeOptions() const
-{
-    QVariantList options;
-    QList<FilesetType> types{FilesetType::all};
-    types.append(sortTypes(m_filters.typeFilter.availableOptions()));
-    for (FilesetType type : types) {
-        const TypeOption option = typeOption(type);
-        options.append(QVariantMap{{QStringLiteral("value"), filesetTypeName(type)},
-                                   {QStringLiteral("label"), text(option.label)},
-                                   {QStringLiteral("icon"), QString::fromLatin1(option.icon)}});
-    }
-    return options;
-}
-
-int DesktopHomeScreenState::typeIndex() const
-{
-    const std::optional<FilesetType> &type = m_filters.typeFilter.value();
-    if (!type) {
-        return 0;
-    }
-    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
-    const qsizetype index = sorted.indexOf(*type);
-    return index < 0 ? 0 : static_cast<int>(index) + 1;
-}
-
-void DesktopHomeScreenState::setTypeFilter(int index)
-{
-    const QList<FilesetType> sorted = sortTypes(m_filters.typeFilter.availableOptions());
-    if (index <= 0 || index > sorted.size()) {
-        m_filters.typeFilter.set(std::nullopt);
-    } else {
-        m_filters.typeFilter.set(sorted.at(index - 1));
-    }
-}
-
-void DesktopHomeScreenState::setStatusFilter(int index)
-{
-    if (index == 1) {
-        m_filters.statusFilter.set(FilterStatus::installed);
-    } else if (index == 2) {
-        m_filters.statusFilter.set(FilterStatus::notInstalled);
-    } else {
-        m_filters.statusFilter.set(std::nullopt);
-    }
-}
-
-void DesktopHomeScreenState::searchTextEdited(const QString &text)
-{
-    m_searchDebounce.call([this, text] { m_filters.searchFilter.set(text); });
-}
-
-void DesktopHomeScreenState::clearSearch()
-{
-    m_searchDebounce.dispose();
-    m_filters.searchFilter.set(QString());
-}
-
-// --- Actions ---------------------------------------------------------------
-
 bool DesktopHomeScreenState::ensureConnected()
 {
     if (!m_api || !m_navigator) {
         return false;
     }
     return checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, [] {});
-}
-
-void DesktopHomeScreenState::runAction(const std::function<void()> &action)
-{
-    if (m_api && m_navigator) {
-        checkConnection(*m_api, *m_navigator, [this](const char *english) { return text(english); }, action);
-    }
-}
-
-void DesktopHomeScreenState::install(qint64 revisionId)
-{
-    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::install); });
-}
-
-void DesktopHomeScreenState::reinstall(qint64 revisionId)
-{
-    runAction([this, revisionId] { installOrReinstall(revisionId, InstallMode::reinstall); });
-}
-
-void DesktopHomeScreenState::uninstall(qint64 revisionId)
-{
-    runAction([this, revisionId] { confirmAndUninstall(revisionId); });
-}
-
-void DesktopHomeScreenState::splitAction(qint64 revisionId, const QString &kind)
-{
-    if (kind == QStringLiteral("reinstall")) {
-        reinstall(revisionId);
-        return;
-    }
-    const FilesetModel *fileset = m_list.fileset(revisionId);
-    if (kind == QStringLiteral("goToAppStore") && fileset && fileset->itunesStoreUrl) {
-        const QString url = *fileset->itunesStoreUrl;
-        runAction([this, url] {
-            if (m_services.openUrl) {
-                m_services.openUrl(url);
-            }
-        });
-    }
-}
-
-QCoro::Task<> DesktopHomeScreenState::installOrReinstall(qint64 revisionId, InstallMode mode)
-{
-    const FilesetRequest request{
-        mode == InstallMode::install ? FilesetRequest::Kind::install : FilesetRequest::Kind::reinstall,
-        FilesetStatus::installationRequestSent,
-        FilesetStatus::notInstalled,
-        FilesetStatus::pendingInstallation,
-        QStringLiteral("Installation request failed"),
-        QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator"),
-        QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested"),
-    };
-    co_await sendFilesetRequest(revisionId, request);
-}
-
-QCoro::Task<> DesktopHomeScreenState::confirmAndUninstall(qint64 revisionId)
-{
-    QPointer<DesktopHomeScreenState> self(this);
-    const QString title = titleOf(revisionId);
-    DialogOptions options;
-    options.routeName = QStringLiteral("confirmUninstallation");
-    options.component = QUrl(QStringLiteral("qrc:/Kiosk/ConfirmUninstallDialog.qml"));
-    options.properties = {
-        {QStringLiteral("home"), QVariant::fromValue(this)},
-        {QStringLiteral("titleText"), withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Uninstall {title}")), title)},
-        {QStringLiteral("questionText"),
-         withTitle(text(QT_TRANSLATE_NOOP("Kiosk", "Are you sure you want to uninstall {title}?")), title)},
-    };
-    const QVariant answer = co_await showDialog(m_navigator, options);
-    if (!self || !answer.toBool()) {
-        co_return;
-    }
-    const FilesetRequest request{
-        FilesetRequest::Kind::uninstall,
-        FilesetStatus::uninstallationRequestSent,
-        FilesetStatus::installed,
-        FilesetStatus::pendingUninstallation,
-        QStringLiteral("Uninstallation request failed"),
-        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator"),
-        QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested"),
-    };
-    co_await sendFilesetRequest(revisionId, request);
-}
-
-// The card shows the request as sent, then as pending once the daemon took
-// it, or returns to its former status with an error message.
-QCoro::Task<> DesktopHomeScreenState::sendFilesetRequest(qint64 revisionId, FilesetRequest request)
-{
-    QPointer<DesktopHomeScreenState> self(this);
-    const QString title = titleOf(revisionId);
-    m_list.setActionStatus(revisionId, request.sentStatus);
-    try {
-        switch (request.kind) {
-        case FilesetRequest::Kind::install:
-            co_await m_api->installFileset(revisionId);
-            break;
-        case FilesetRequest::Kind::reinstall:
-            co_await m_api->reinstallFileset(revisionId);
-            break;
-        case FilesetRequest::Kind::uninstall:
-            co_await m_api->uninstallFileset(revisionId);
-            break;
-        }
-    } catch (const ServerApiDeviceLockedException &) {
-        if (self) {
-            showLockedModal();
-        }
-        co_return;
-    } catch (const ServerApiException &error) {
-        if (!self) {
-            co_return;
-        }
-        m_log.w(request.logText + QStringLiteral(": ") + error.text());
-        m_list.setActionStatus(revisionId, request.failedStatus);
-        m_snackBars.showSnackBar(withTitle(text(request.failedMessage), title), SnackBarType::error);
-        co_return;
-    } catch (const std::exception &error) {
-        if (self) {
-            m_log.e(request.logText, error);
-        }
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_list.setActionStatus(revisionId, request.acceptedStatus);
-    m_snackBars.showSnackBar(text(request.acceptedMessage), SnackBarType::success);
 }
 
 // --- Navigation --------------------------------------------------------------
@@ -633,7 +251,7 @@ void DesktopHomeScreenState::openLink(const QString &text)
         closePagesAboveHome();
         return;
     }
-    if (m_catalogueRead || m_pendingLink->page == DeepLink::Page::deviceInfo) {
+    if (m_catalogue.hasBeenRead() || m_pendingLink->page == DeepLink::Page::deviceInfo) {
         openPendingLink();
     }
 }
@@ -654,8 +272,7 @@ void DesktopHomeScreenState::openPendingLink()
         openDeviceInfo();
         return;
     case DeepLink::Page::fileset:
-        if (std::any_of(m_filesets.cbegin(), m_filesets.cend(),
-                        [&link](const FilesetModel &fileset) { return fileset.filesetRevisionId == link.id; })) {
+        if (m_catalogue.holdsFileset(link.id)) {
             openDetails(link.id);
         } else {
             m_log.i(QStringLiteral("Link to fileset %1, which the catalogue does not hold: showing the home screen")
@@ -663,7 +280,7 @@ void DesktopHomeScreenState::openPendingLink()
         }
         return;
     case DeepLink::Page::category:
-        if (!m_categoryList.selectCategory(link.id)) {
+        if (!m_catalogue.categoryModel()->selectCategory(link.id)) {
             m_log.i(QStringLiteral("Link to category %1, which the catalogue does not hold: showing the home screen")
                         .arg(link.id));
         }
@@ -693,87 +310,7 @@ void DesktopHomeScreenState::onRoutesChanged()
     m_topWasPage = depth == 2 && !m_navigator->isModalAt(1);
 }
 
-void DesktopHomeScreenState::showLockedModal()
-{
-    if (!m_navigator || !m_api) {
-        return;
-    }
-    redirectToHomeScreen(m_navigator);
-    const std::optional<ControllerState> &state = m_api->controllerState();
-    const bool missing = state && state->trackingState == TrackingState::missing;
-    if (getCurrentRoute(m_navigator) == lockedDeviceModalRoute) {
-        return;
-    }
-    auto *content = new LockedDeviceModalState(*m_api, missing);
-    content->setPhoneOpener(m_services.openUrl);
-    DialogOptions options;
-    options.routeName = missing ? missingDeviceModalRoute : lockedDeviceModalRoute;
-    options.component = QUrl(QStringLiteral("qrc:/Kiosk/DesktopLockedDeviceModalContent.qml"));
-    options.properties = {{QStringLiteral("modalState"), QVariant::fromValue(content)}};
-    options.barrierDismissible = false;
-    content->setParent(openDialog(*m_navigator, options));
-}
-
-void DesktopHomeScreenState::hideLockedModal()
-{
-    while (m_navigator) {
-        const std::optional<QString> top = getCurrentRoute(m_navigator);
-        if (top != lockedDeviceModalRoute && top != missingDeviceModalRoute) {
-            break;
-        }
-        m_navigator->pop();
-    }
-}
-
 // --- Session seams -----------------------------------------------------------
-
-void DesktopHomeScreenState::applyRebootStatus(const RebootStatus &status)
-{
-    const bool changed = !(status == m_rebootStatus);
-    m_rebootStatus = status;
-    if (changed) {
-        emit rebootStatusChanged();
-    }
-    if (m_services.sessionHooks) {
-        m_services.sessionHooks->applyRebootStatus(status);
-    }
-}
-
-void DesktopHomeScreenState::openRestartModal()
-{
-    if (m_services.sessionHooks) {
-        m_services.sessionHooks->openRestartModal(m_rebootStatus);
-    }
-}
-
-void DesktopHomeScreenState::checkRestartDeadline()
-{
-    if (!m_services.sessionHooks) {
-        return;
-    }
-    const qint64 nowMs = m_services.timing.nowMs ? m_services.timing.nowMs() : QDateTime::currentMSecsSinceEpoch();
-    if (m_rebootStatus.pastDeadline(nowMs)
-        && !m_services.sessionHooks->isRestartModalShown()) {
-        m_services.sessionHooks->openRestartModal(m_rebootStatus);
-    }
-}
-
-void DesktopHomeScreenState::checkInvitations(bool showWhenHidden)
-{
-    if (!m_api || !m_services.sessionHooks) {
-        return;
-    }
-    if (m_invitationToken) {
-        m_invitationToken->cancel();
-    }
-    m_invitationToken = m_api->newCancelToken();
-    m_services.sessionHooks->checkForInvitations(m_invitationToken, showWhenHidden,
-                                                 [self = QPointer<DesktopHomeScreenState>(this)](const QString &error) {
-                                                     if (self) {
-                                                         self->invitationsFetchFailed(error);
-                                                     }
-                                                 });
-}
 
 VppInvites *DesktopHomeScreenState::vppInvites() const
 {
@@ -799,15 +336,5 @@ void DesktopHomeScreenState::openUrl(const QString &url)
 {
     if (m_services.openUrl) {
         m_services.openUrl(url);
-    }
-}
-
-void DesktopHomeScreenState::invitationsFetchFailed(const QString &error)
-{
-    m_log.w(QStringLiteral("Failed to fetch purchased-app invitations: ") + error);
-    // Without filesets the failure panel is all the screen can show.
-    if (m_filesets.isEmpty() && !m_failedToFetchData) {
-        m_failedToFetchData = true;
-        emit loadingChanged();
     }
 }

@@ -1,39 +1,22 @@
 #pragma once
 
-#include "diagnostics/logging/prefix_logger.h"
 #include "navigation/deep_link.h"
-#include "screens/desktop_home/catalogue/category_list_model.h"
-#include "screens/desktop_home/catalogue/fileset_categories.h"
-#include "screens/desktop_home/catalogue/fileset_list_model.h"
-#include "screens/desktop_home/catalogue/fileset_status_reporter.h"
-#include "screens/desktop_home/catalogue/search_and_filter.h"
+#include "screens/desktop_home/catalogue/catalogue_state.h"
+#include "screens/desktop_home/catalogue/fileset_actions.h"
+#include "screens/desktop_home/desktop_home_services.h"
+#include "screens/desktop_home/dialogs/locked_device_modal.h"
 #include "screens/desktop_home/home_session_hooks.h"
+#include "screens/desktop_home/invitations/invitation_check.h"
 #include "screens/desktop_home/invitations/vpp_invites.h"
+#include "screens/desktop_home/restart/restart_reminder.h"
 #include "themes/desktop_window_manager.h"
-#include "utils/debounce.h"
-#include "utils/snack_bar_queue.h"
 #include "zpcld/link/server_api.h"
 
-#include <QCoro/QCoroTask>
-
-#include <QObject>
-#include <QPointer>
-#include <QTimer>
-#include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <optional>
-
-class Navigator;
-
-// The home screen's state: fetches the catalogue, keeps it sorted and
-// trimmed, filters it into the grid's model, runs the fileset actions,
-// reports finished installations, shows and hides the locked/missing-device
-// modal and decides the tray icon's visibility. QML only binds to it.
+// The home screen's state: composes its features' states and keeps the
+// connection banner, links to its pages and the tray icon's visibility.
+// QML only binds to it.
 class DesktopHomeScreenState : public QObject, public WindowListener {
     Q_OBJECT
     QML_ELEMENT
@@ -51,10 +34,9 @@ class DesktopHomeScreenState : public QObject, public WindowListener {
     Q_PROPERTY(bool showConnectionBanner READ showConnectionBanner NOTIFY connectionChanged)
     Q_PROPERTY(bool clientConnectionFailed READ clientConnectionFailed NOTIFY connectionChanged)
     Q_PROPERTY(bool serverConnectionMessage READ serverConnectionMessage NOTIFY connectionChanged)
-    // While the daemon is away and the catalogue on show is the last one
-    // received: the banner's text saying so; else empty.
+    // Offline with the last catalogue received on show: the banner's text
+    // saying so (and every action is unavailable); else empty.
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY connectionChanged)
-    // Then every action is unavailable.
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY connectionChanged)
     Q_PROPERTY(bool restartRequired READ restartRequired NOTIFY rebootStatusChanged)
     // The invitations store while the top bar shows its button, else null.
@@ -62,34 +44,7 @@ class DesktopHomeScreenState : public QObject, public WindowListener {
 
 public:
     enum class Connection { connected, notConnected, notConnectedToZpcld };
-
-    struct Timing {
-        std::chrono::milliseconds searchDebounce = Debounce::defaultDelay;
-        SnackBarQueue::Durations snackBars;
-        std::chrono::milliseconds restartCheck{std::chrono::seconds(1)};
-        // The clock of the restart deadline check; default: the system's.
-        std::function<qint64()> nowMs;
-        std::chrono::milliseconds invitationCheck{std::chrono::seconds(30)};
-    };
-
-    // Everything the screen needs; all of it outlives the state.
-    struct Services {
-        ServerApi *serverApi = nullptr;
-        Navigator *navigator = nullptr;
-        // Texts of the "Kiosk" catalogue in the current language; none: English.
-        std::function<QString(const char *)> translate;
-        std::function<void(bool visible)> setTrayVisible;
-        // Gives the UI settings to the application, the tray and the title.
-        std::function<void(const UiSettingsModel &settings)> applyUiSettings;
-        std::function<void(const QString &url)> openUrl;
-        HomeSessionHooks *sessionHooks = nullptr;
-        // Null: no window (close requests are then not intercepted).
-        DesktopWindowManager *windowManager = nullptr;
-        // The pages the screen pushes (they receive "filesetRevisionId" / nothing).
-        QUrl detailsPage;
-        QUrl informationPage;
-        Timing timing;
-    };
+    using Services = DesktopHomeServices;
 
     explicit DesktopHomeScreenState(QObject *parent = nullptr);
     ~DesktopHomeScreenState() override;
@@ -97,66 +52,55 @@ public:
     // Set-up: subscriptions, the asynchronous set-up and the timers. Without
     // a daemon link the screen stays empty and not connected.
     void start(Services services);
-
     // A close request shows the window, then hides it: the kiosk goes on
     // in the tray.
     void onWindowClose() override;
-
     // After the first frame: the first fetch and invitation check, and the
     // 30-second invitation timer. Only the first call counts.
     Q_INVOKABLE void firstFrameDrawn();
-    // getFilesets: fetch, then the tray icon's visibility.
-    QCoro::Task<> getFilesets();
     Q_INVOKABLE void refresh();
-
-    Q_INVOKABLE void install(qint64 revisionId);
-    Q_INVOKABLE void reinstall(qint64 revisionId);
-    Q_INVOKABLE void uninstall(qint64 revisionId);
-    Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind);
-    Q_INVOKABLE void openDetails(qint64 revisionId);
-    Q_INVOKABLE void openDeviceInfo();
-    // Opens a "zephrin-kiosk:" link's page above the home screen, once the
-    // catalogue it names has been read. Pages above are closed; an open
-    // dialog keeps its place and the link is dropped. An unreadable link or
-    // one to something the catalogue does not hold shows the home screen.
+    // Opens a "zephrin-kiosk:" link's page above the home screen once the
+    // catalogue has been read, closing the pages above (an open dialog stays
+    // and drops the link). A link to nothing held shows the home screen.
     void openLink(const QString &text);
     // The translator speaks another language: the texts computed here follow.
     void retranslate();
-    Q_INVOKABLE void openRestartModal();
+    Q_INVOKABLE void openDetails(qint64 revisionId);
+    Q_INVOKABLE void openDeviceInfo();
     Q_INVOKABLE void openVppUserDialog();
     Q_INVOKABLE void openUrl(const QString &url);
     // checkConnection for a view's own action: true when connected, else
     // the connection dialog opens.
     Q_INVOKABLE bool ensureConnected();
 
-    Q_INVOKABLE void setTypeFilter(int index);
-    Q_INVOKABLE void setStatusFilter(int index);
-    Q_INVOKABLE void searchTextEdited(const QString &text);
-    Q_INVOKABLE void clearSearch();
-    // The card grid's column table.
-    Q_INVOKABLE int gridColumns(qreal availableWidth) const;
-    Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const;
+    Q_INVOKABLE void install(qint64 revisionId) { m_actions.install(revisionId); }
+    Q_INVOKABLE void reinstall(qint64 revisionId) { m_actions.reinstall(revisionId); }
+    Q_INVOKABLE void uninstall(qint64 revisionId) { m_actions.uninstall(revisionId); }
+    Q_INVOKABLE void splitAction(qint64 revisionId, const QString &kind) { m_actions.splitAction(revisionId, kind); }
+    Q_INVOKABLE void openRestartModal() { m_restartReminder.openModal(); }
+    Q_INVOKABLE void setTypeFilter(int index) { m_catalogue.setTypeFilter(index); }
+    Q_INVOKABLE void setStatusFilter(int index) { m_catalogue.setStatusFilter(index); }
+    Q_INVOKABLE void searchTextEdited(const QString &text) { m_catalogue.searchTextEdited(text); }
+    Q_INVOKABLE void clearSearch() { m_catalogue.clearSearch(); }
+    Q_INVOKABLE int gridColumns(qreal availableWidth) const { return CatalogueState::gridColumns(availableWidth); }
+    Q_INVOKABLE qreal gridMaxWidth(qreal availableWidth) const { return CatalogueState::gridMaxWidth(availableWidth); }
 
-    void showLockedModal();
-    void hideLockedModal();
-
-    // A fetch shows it is loading once it has waited a turn of the event
-    // loop: one that ends within the turn it began (the state is at hand)
-    // leaves the grid as it is, as no frame is drawn in between.
-    bool loading() const { return m_loadingShown; }
-    bool failedToLoad() const { return m_failedToFetchData; }
-    int itemCount() const { return m_list.count(); }
-    FilesetListModel *filesetModel() { return &m_list; }
-    CategoryListModel *categoryModel() { return &m_categoryList; }
+    bool loading() const { return m_catalogue.loading(); }
+    bool failedToLoad() const { return m_catalogue.failedToLoad(); }
+    int itemCount() const { return m_catalogue.itemCount(); }
+    FilesetListModel *filesetModel() { return m_catalogue.filesetModel(); }
+    CategoryListModel *categoryModel() { return m_catalogue.categoryModel(); }
     SnackBarQueue *snackBars() { return &m_snackBars; }
-    QVariantList typeOptions() const;
-    int typeIndex() const;
-    QString searchText() const { return m_filters.searchFilter.value().value_or(QString()); }
-    bool searchNotEmpty() const { return m_filters.searchFilter.isNotEmpty(); }
-    SearchAndFilter &filters() { return m_filters; }
-    const QList<FilesetModel> &allFilesets() const { return m_filesets; }
-    const std::optional<FilesetCategories> &categoriesTree() const { return m_categories; }
-    FilesetStatusReporter *reporter() const { return m_reporter.get(); }
+    QVariantList typeOptions() const { return m_catalogue.typeOptions(); }
+    int typeIndex() const { return m_catalogue.typeIndex(); }
+    QString searchText() const { return m_catalogue.searchText(); }
+    bool searchNotEmpty() const { return m_catalogue.searchNotEmpty(); }
+    SearchAndFilter &filters() { return m_catalogue.filters(); }
+    const QList<FilesetModel> &allFilesets() const { return m_catalogue.allFilesets(); }
+    const std::optional<FilesetCategories> &categoriesTree() const { return m_catalogue.categoriesTree(); }
+    FilesetStatusReporter *reporter() const { return m_actions.reporter(); }
+    bool restartRequired() const { return m_restartReminder.restartRequired(); }
+    VppInvites *vppInvites() const;
 
     Connection connection() const { return m_connection; }
     bool showConnectionBanner() const { return m_showBanner; }
@@ -164,9 +108,6 @@ public:
     bool serverConnectionMessage() const { return !clientConnectionFailed(); }
     const QString &offlineText() const { return m_offlineText; }
     bool readOnly() const { return !m_offlineText.isEmpty(); }
-    const RebootStatus &lastRebootStatus() const { return m_rebootStatus; }
-    bool restartRequired() const { return m_rebootStatus.shouldReboot.value_or(false); }
-    VppInvites *vppInvites() const;
 
 signals:
     void loadingChanged();
@@ -179,86 +120,33 @@ signals:
     void fetchFinished();
 
 private:
-    enum class InstallMode { install, reinstall };
-
-    QCoro::Task<> fetchFilesets();
-    void showLoadingIfStillFetching();
     QCoro::Task<> setUpAsync();
-    QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
-    QCoro::Task<> confirmAndUninstall(qint64 revisionId);
-    // One install, reinstall or uninstall request with the card's statuses
-    // and messages around it.
-    struct FilesetRequest {
-        enum class Kind { install, reinstall, uninstall };
-        Kind kind;
-        FilesetStatus sentStatus;
-        FilesetStatus failedStatus;
-        FilesetStatus acceptedStatus;
-        QString logText;
-        const char *failedMessage;
-        const char *acceptedMessage;
-    };
-    QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
-    void rerender();
+    // Fetches the catalogue, then sets the tray icon's visibility.
+    QCoro::Task<> getFilesets();
+    void catalogueRead();
     void updateConnection();
     QString currentOfflineText() const;
     void updateTrayVisibility();
-    void applyRebootStatus(const RebootStatus &status);
-    void checkRestartDeadline();
-    void checkInvitations(bool showWhenHidden);
-    void invitationsFetchFailed(const QString &error);
     void onRoutesChanged();
-    QString text(const char *english) const;
-    bool isConnected() const;
-    QString titleOf(qint64 revisionId) const;
-    void runAction(const std::function<void()> &action);
     void openPendingLink();
     bool closePagesAboveHome();
+    QString text(const char *english) const;
 
     Services m_services;
     ServerApi *m_api = nullptr;
     QPointer<Navigator> m_navigator;
     QPointer<DesktopWindowManager> m_windowManager;
     PrefixLogger m_log;
-    CancelTokenPtr m_cancelToken;
-    CancelTokenPtr m_invitationToken;
-    SearchAndFilter m_filters;
-    Subscriber m_rerenderer;
-    FilesetListModel m_list;
-    CategoryListModel m_categoryList;
+    CatalogueState m_catalogue;
     SnackBarQueue m_snackBars;
-    Debounce m_searchDebounce;
-    std::unique_ptr<FilesetStatusReporter> m_reporter;
-
-    bool m_loading = false;
-    bool m_loadingShown = false;
-    bool m_failedToFetchData = false;
-    bool m_catalogueRead = false;
+    FilesetActions m_actions;
+    LockedDeviceModal m_lockedModal;
+    RestartReminder m_restartReminder;
+    InvitationCheck m_invitationCheck;
     std::optional<DeepLink> m_pendingLink;
-    QList<FilesetModel> m_filesets;
-    std::optional<FilesetCategories> m_categories;
-
-    // What the filter bar shows, as last announced by filtersChanged.
-    struct FilterBarValues {
-        QVariantList typeOptions;
-        int typeIndex = -1;
-        QString searchText;
-        bool searchNotEmpty = false;
-        friend bool operator==(const FilterBarValues &, const FilterBarValues &) = default;
-    };
-    FilterBarValues m_shownFilters;
-
     Connection m_connection = Connection::notConnectedToZpcld;
     bool m_showBanner = true;
     QString m_offlineText;
-    RebootStatus m_rebootStatus;
-    QTimer m_restartTimer;
-    QTimer m_invitationTimer;
-    // A state the daemon pushed is fetched on a later turn of the event
-    // loop: handling the push and rebuilding the catalogue are then two
-    // short stretches of the UI thread, not one long one, and pushes that
-    // come together are fetched once.
-    QTimer m_pushedStateFetch;
     bool m_firstFrameSeen = false;
     bool m_topWasPage = false;
 };
