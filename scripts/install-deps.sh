@@ -23,9 +23,9 @@ debian_packages=(
   # the demo's notification service
   python3-dbus python3-gi libglib2.0-bin
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the writer of the kiosk's JSON texts
-  rapidjson-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev unzip
+  # the writer of the kiosk's JSON texts, the compression of its log archive
+  rapidjson-dev zlib1g-dev
   # the fast reader of the daemon's fileset records
   libsimdjson-dev
   clang llvm libclang-rt-14-dev
@@ -97,6 +97,13 @@ unpack_debian_source() {
 # RapidJSON's headers: the JSON writer of the kiosk.
 if [ ! -f "$here/build/deps/rapidjson/include/rapidjson/writer.h" ]; then
   unpack_debian_source rapidjson rapidjson-dev rapidjson include license.txt
+fi
+
+# zlib's sources: the checksum and compression of the kiosk's log archive.
+# LICENSE is copied last: with it, all is there.
+if [ ! -f "$here/build/deps/zlib/LICENSE" ]; then
+  unpack_debian_source zlib zlib1g-dev zlib adler32.c crc32.c crc32.h deflate.c deflate.h trees.c trees.h \
+    zutil.c zutil.h gzguts.h zlib.h zconf.h LICENSE
 fi
 
 # Icons and font, pinned by package-lock.json. The machine image ships Node.js
