@@ -23,7 +23,9 @@ debian_packages=(
   # the demo's notification service
   python3-dbus python3-gi libglib2.0-bin
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev unzip
+  # the writer of the kiosk's JSON texts, the compression of its log archive
+  rapidjson-dev zlib1g-dev
   # the fast reader of the daemon's fileset records
   libsimdjson-dev
   clang llvm libclang-rt-14-dev
@@ -66,6 +68,42 @@ if [ ! -f "$simdjson_dir/singleheader/simdjson.cpp" ]; then
   tar -xzf "$download/simdjson_$upstream.orig.tar.gz" -C "$simdjson_dir" --strip-components=1 \
     "simdjson-$upstream/singleheader" "simdjson-$upstream/LICENSE"
   rm -rf "$download"
+fi
+
+# Unpacks Debian's source package <source> of the installed <binary> package,
+# with Debian's patches applied, and copies the named parts of it into
+# build/deps/<name> for the Windows build of the kiosk.
+unpack_debian_source() {
+  local source=$1 binary=$2 name=$3
+  shift 3
+  if ! grep -rqs "^Types: deb-src" /etc/apt/sources.list.d/; then
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" "Components: main" \
+      "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" \
+      | $SUDO tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null
+    $SUDO apt-get update -qq
+  fi
+  local version download part
+  version=$(dpkg-query -W -f='${Version}' "$binary")
+  download=$(mktemp -d)
+  (cd "$download" && apt-get source --download-only -qq "$source=$version" 2>/dev/null)
+  dpkg-source --no-check -x "$download"/*.dsc "$download/tree" >/dev/null
+  mkdir -p "$here/build/deps/$name"
+  for part in "$@"; do
+    cp -R "$download/tree/$part" "$here/build/deps/$name/"
+  done
+  rm -rf "$download"
+}
+
+# RapidJSON's headers: the JSON writer of the kiosk.
+if [ ! -f "$here/build/deps/rapidjson/include/rapidjson/writer.h" ]; then
+  unpack_debian_source rapidjson rapidjson-dev rapidjson include license.txt
+fi
+
+# zlib's sources: the checksum and compression of the kiosk's log archive.
+# LICENSE is copied last: with it, all is there.
+if [ ! -f "$here/build/deps/zlib/LICENSE" ]; then
+  unpack_debian_source zlib zlib1g-dev zlib adler32.c crc32.c crc32.h deflate.c deflate.h trees.c trees.h \
+    zutil.c zutil.h gzguts.h zlib.h zconf.h LICENSE
 fi
 
 # Icons and font, pinned by package-lock.json. The machine image ships Node.js

@@ -3,7 +3,10 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <rapidjson/writer.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -11,11 +14,47 @@ constexpr qsizetype handOverSize = 64 * 1024;
 
 } // namespace
 
+// The library's writer, appending to the text held.
+struct JsonTextWriter::Output {
+    // The output stream the writer asks for.
+    class Stream {
+    public:
+        using Ch = char;
+
+        explicit Stream(QByteArray &text)
+            : m_text(text)
+        {
+        }
+        void Put(char c) { m_text.append(c); }
+        void Flush() {}
+
+    private:
+        QByteArray &m_text;
+    };
+
+    explicit Output(QByteArray &text)
+        : stream(text)
+        , writer(stream)
+    {
+    }
+
+    Stream stream;
+    rapidjson::Writer<Stream> writer;
+};
+
+JsonTextWriter::JsonTextWriter()
+    : m_output(std::make_unique<Output>(m_text))
+{
+}
+
 JsonTextWriter::JsonTextWriter(QIODevice *device)
     : m_device(device)
+    , m_output(std::make_unique<Output>(m_text))
 {
     m_text.reserve(2 * handOverSize);
 }
+
+JsonTextWriter::~JsonTextWriter() = default;
 
 void JsonTextWriter::handOver()
 {
@@ -23,6 +62,15 @@ void JsonTextWriter::handOver()
         m_deviceFailed = true;
     }
     m_text.resize(0); // keeps the capacity for the next piece
+}
+
+void JsonTextWriter::handOverWhenFull()
+{
+    // Called before every value: the text held stays within one value of
+    // the hand-over size.
+    if (m_device && m_text.size() >= handOverSize) {
+        handOver();
+    }
 }
 
 bool JsonTextWriter::finish()
@@ -33,74 +81,50 @@ bool JsonTextWriter::finish()
     return !m_deviceFailed;
 }
 
-void JsonTextWriter::separate()
-{
-    // Every value starts here: the text held stays within one value of the
-    // hand-over size.
-    if (m_device && m_text.size() >= handOverSize) {
-        handOver();
-    }
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_needsComma.empty()) {
-        if (m_needsComma.back()) {
-            m_text.append(',');
-        }
-        m_needsComma.back() = true;
-    }
-}
-
 void JsonTextWriter::beginObject()
 {
-    separate();
-    m_text.append('{');
-    m_needsComma.push_back(false);
+    handOverWhenFull();
+    m_output->writer.StartObject();
 }
 
 void JsonTextWriter::endObject()
 {
-    m_needsComma.pop_back();
-    m_text.append('}');
+    m_output->writer.EndObject();
 }
 
 void JsonTextWriter::beginArray()
 {
-    separate();
-    m_text.append('[');
-    m_needsComma.push_back(false);
+    handOverWhenFull();
+    m_output->writer.StartArray();
 }
 
 void JsonTextWriter::endArray()
 {
-    m_needsComma.pop_back();
-    m_text.append(']');
+    m_output->writer.EndArray();
 }
 
 void JsonTextWriter::key(const char *name)
 {
-    value(QByteArray(name));
-    m_text.append(':');
-    m_afterKey = true;
+    handOverWhenFull();
+    m_output->writer.Key(name, rapidjson::SizeType(std::strlen(name)));
 }
 
 void JsonTextWriter::null()
 {
-    separate();
-    m_text.append("null");
+    handOverWhenFull();
+    m_output->writer.Null();
 }
 
 void JsonTextWriter::value(bool v)
 {
-    separate();
-    m_text.append(v ? "true" : "false");
+    handOverWhenFull();
+    m_output->writer.Bool(v);
 }
 
 void JsonTextWriter::value(qint64 v)
 {
-    separate();
-    m_text.append(QByteArray::number(v));
+    handOverWhenFull();
+    m_output->writer.Int64(v);
 }
 
 void JsonTextWriter::value(double v)
@@ -109,8 +133,11 @@ void JsonTextWriter::value(double v)
         null();
         return;
     }
-    separate();
-    m_text.append(QByteArray::number(v, 'g', QLocale::FloatingPointShortest));
+    handOverWhenFull();
+    // The shortest text that reads back as v, and whole numbers without a
+    // fraction ("50", not "50.0"): readers that take an integer accept it.
+    const QByteArray number = QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+    m_output->writer.RawValue(number.constData(), size_t(number.size()), rapidjson::kNumberType);
 }
 
 void JsonTextWriter::value(const QString &v)
@@ -120,36 +147,6 @@ void JsonTextWriter::value(const QString &v)
 
 void JsonTextWriter::value(const QByteArray &utf8)
 {
-    separate();
-    static const char hex[] = "0123456789abcdef";
-    m_text.append('"');
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            m_text.append("\\\"");
-            break;
-        case '\\':
-            m_text.append("\\\\");
-            break;
-        case '\n':
-            m_text.append("\\n");
-            break;
-        case '\r':
-            m_text.append("\\r");
-            break;
-        case '\t':
-            m_text.append("\\t");
-            break;
-        default:
-            if (byte < 0x20) {
-                m_text.append("\\u00");
-                m_text.append(hex[byte >> 4]);
-                m_text.append(hex[byte & 0xF]);
-            } else {
-                m_text.append(c);
-            }
-        }
-    }
-    m_text.append('"');
+    handOverWhenFull();
+    m_output->writer.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
 }

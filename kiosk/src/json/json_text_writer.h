@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 class QIODevice;
 
@@ -12,10 +12,11 @@ class QIODevice;
 // (QJsonObject would sort them) and 64-bit integers without rounding.
 class JsonTextWriter {
 public:
-    JsonTextWriter() = default;
+    JsonTextWriter();
     // Hands the text to `device` piece by piece as it grows, so that a long
     // text is never held whole; finish() writes the rest.
     explicit JsonTextWriter(QIODevice *device);
+    ~JsonTextWriter();
 
     void beginObject();
     void endObject();
@@ -55,12 +56,13 @@ public:
     bool finish();
 
 private:
-    void separate();
+    struct Output;
+
+    void handOverWhenFull();
     void handOver();
 
     QIODevice *m_device = nullptr;
     bool m_deviceFailed = false;
     QByteArray m_text;
-    std::vector<bool> m_needsComma;
-    bool m_afterKey = false;
+    std::unique_ptr<Output> m_output;
 };

@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +32,42 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// 0, 1, ... 250, 0, 1, ...
+QByteArray countingBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype n = 0; n < size; ++n) {
+        bytes[n] = char(n % 251);
+    }
+    return bytes;
+}
+
+// Bytes that deflate cannot shrink, the same on every run.
+QByteArray noiseBytes(qsizetype size)
+{
+    QRandomGenerator generator(20260314);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &byte : bytes) {
+        byte = char(generator.bounded(256));
+    }
+    return bytes;
+}
+
+QString writeArchive(const QString &path, const QList<std::pair<QString, QByteArray>> &files)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    ZipWriter zip(&file);
+    for (const auto &[name, data] : files) {
+        if (!zip.addFile(name, data, collectedAt)) {
+            return QStringLiteral("refused: ") + name;
+        }
+    }
+    return zip.finish() && file.flush() ? QString() : QStringLiteral("not finished");
 }
 
 // A log folder (the kiosk's log, two rotated copies and a file that is no
@@ -84,6 +123,7 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 0u;
         QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
         QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog") << 0x414FA339u;
+        QTest::newRow("a megabyte and 3 bytes") << countingBytes(1000003) << 0xD60CAC9Bu;
     }
 
     void crc32()
@@ -91,6 +131,56 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(quint32, crc);
         QCOMPARE(ZipWriter::crc32(data), crc);
+    }
+
+    void entryIsDeflatedOnlyWhenThatSaves_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("method");
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("one byte") << QByteArray("x") << 0;
+        QTest::newRow("noise") << noiseBytes(100000) << 0;
+        QTest::newRow("repeating bytes") << countingBytes(100000) << 8;
+        QTest::newRow("short text that repeats") << QByteArray("tick tick tick tick tick tick tick tick") << 8;
+    }
+
+    void entryIsDeflatedOnlyWhenThatSaves()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, method);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.zip"));
+        QCOMPARE(writeArchive(path, {{QStringLiteral("before.txt"), "before"}, {QStringLiteral("data.bin"), data}}),
+                 QString());
+        const ZipListing zip = readZipListing(path);
+        QVERIFY2(zip.read, qPrintable(zip.error));
+        QCOMPARE(zip.badCrc, QString());
+        QCOMPARE(zip.methods.value(QStringLiteral("data.bin")), method);
+        QCOMPARE(zip.contents.value(QStringLiteral("data.bin")), data);
+        QCOMPARE(zip.contents.value(QStringLiteral("before.txt")), QByteArray("before"));
+        const qsizetype headers = 2 * (30 + 46) + 22 + QByteArray("before.txtdata.bin").size() * 2 + 6;
+        QVERIFY(QFileInfo(path).size() <= headers + data.size());
+    }
+
+    // The archive as the usual command-line reader tests it.
+    void unzipFindsNoError()
+    {
+        const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+        if (unzip.isEmpty()) {
+            QSKIP("unzip is not installed");
+        }
+        Fixture f;
+        QList<ArchiveEntry> entries = LogCollector(f.sources()).entries();
+        entries.append({QStringLiteral("noise.bin"), noiseBytes(70000)});
+        entries.append({QStringLiteral("Fr\u00fchst\u00fcck.txt"), "UTF-8 name"});
+        const LogArchive::Outcome outcome = LogArchive::write(f.destination.path(), collectedAt, entries);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.error));
+        QProcess test;
+        test.start(unzip, {QStringLiteral("-t"), outcome.path});
+        QVERIFY(test.waitForFinished(60000));
+        const QByteArray output = test.readAllStandardOutput();
+        QVERIFY2(test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("No errors detected"), output.constData());
     }
 
     void secretKeys_data()

@@ -3,7 +3,10 @@
 #include <QIODevice>
 #include <QtEndian>
 
-#include <array>
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <limits>
 
 namespace {
 
@@ -12,22 +15,8 @@ constexpr quint16 deflateMethod = 8;
 constexpr quint16 versionNeeded = 20;
 // Bit 11: the names are UTF-8.
 constexpr quint16 utf8Flag = 0x0800;
-
-const std::array<quint32, 256> &crcTable()
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> values{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int bit = 0; bit < 8; ++bit) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            values[n] = c;
-        }
-        return values;
-    }();
-    return table;
-}
+// zlib's own default for the memory a compression may use.
+constexpr int defaultMemoryLevel = 8;
 
 class LittleEndian {
 public:
@@ -71,17 +60,28 @@ void appendSharedFields(LittleEndian &out, const Entry &entry)
         .u16(quint16(entry.name.size()));
 }
 
-// qCompress gives a 4-byte length, a 2-byte zlib header, the raw deflate
-// stream and a 4-byte Adler-32: zip wants the raw stream alone.
-QByteArray rawDeflate(const QByteArray &data)
+// The raw deflate stream zip holds, at the best compression; empty when
+// zlib fails.
+QByteArray rawDeflate(QByteArrayView data)
 {
-    const QByteArray zlib = qCompress(data, 9);
-    constexpr qsizetype prefix = 6;
-    constexpr qsizetype suffix = 4;
-    if (zlib.size() <= prefix + suffix) {
+    if (data.size() > qsizetype(std::numeric_limits<uInt>::max())) {
         return {};
     }
-    return zlib.mid(prefix, zlib.size() - prefix - suffix);
+    z_stream stream{};
+    // Negative window bits: no zlib header and no Adler-32 around the stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, defaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
+    }
+    // The bound holds all of it: one call finishes.
+    QByteArray deflated(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<const Bytef *>(data.data());
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(deflated.data());
+    stream.avail_out = uInt(deflated.size());
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    deflated.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return finished ? deflated : QByteArray();
 }
 
 quint16 dosTime(const QTime &time)
@@ -105,12 +105,7 @@ ZipWriter::ZipWriter(QIODevice *device)
 
 quint32 ZipWriter::crc32(QByteArrayView data)
 {
-    const std::array<quint32, 256> &table = crcTable();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char byte : data) {
-        c = table[(c ^ quint8(byte)) & 0xFFu] ^ (c >> 8);
-    }
-    return c ^ 0xFFFFFFFFu;
+    return quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.data()), size_t(data.size())));
 }
 
 bool ZipWriter::write(const QByteArray &bytes)
