@@ -49,6 +49,12 @@ endforeach()
 
 zp_asset("${ZP_NODE_MODULES}/@carbon/icons/LICENSE" "assets/licenses/carbon-icons-LICENSE.txt")
 zp_asset("${zp_fonts}/license.txt" "assets/licenses/ibm-plex-sans-OFL.txt")
+# The libraries built into kiosk.exe, from the Debian source packages that
+# scripts/install-deps.sh unpacks.
+set(zp_deps "${PROJECT_SOURCE_DIR}/build/deps")
+zp_asset("${zp_deps}/simdjson/LICENSE" "assets/licenses/simdjson-LICENSE.txt")
+zp_asset("${zp_deps}/rapidjson/license.txt" "assets/licenses/rapidjson-LICENSE.txt")
+zp_asset("${zp_deps}/zlib/LICENSE" "assets/licenses/zlib-LICENSE.txt")
 
 foreach(image app_icon.jpg logo.svg tray-icon-dark.ico tray-icon-light.ico tray-icon-linux-dark.png
               tray-icon-linux-light.png tray-icon-macos.png)
