@@ -1,5 +1,6 @@
 #include "fake_running_applications_channel.h"
 #include "fake_server_api.h"
+#include "restart_status_fixture.h"
 #include "screens/desktop_home/restart/desktop_reboot_modal_state.h"
 #include "services/desktop_running_applications_service.h"
 #include "themes/desktop_window_manager.h"
@@ -11,20 +12,9 @@
 #include <QWindow>
 
 using namespace std::chrono_literals;
+using namespace restart_fixture;
 
 namespace {
-
-constexpr qint64 startSeconds = 1'750'000'000;
-constexpr qint64 none = RebootStatus::noDeadline;
-
-RebootStatus status(qint64 soft, qint64 forced, bool shouldReboot = true)
-{
-    RebootStatus result;
-    result.shouldReboot = shouldReboot;
-    result.softRebootDeadline = soft;
-    result.forcedRebootDeadline = forced;
-    return result;
-}
 
 QString at(qint64 seconds)
 {

@@ -1,4 +1,5 @@
 #include "fake_server_api.h"
+#include "restart_status_fixture.h"
 #include "screens/desktop_home/home_session_hooks.h"
 #include "screens/desktop_home/restart/restart_reminder.h"
 
@@ -6,20 +7,9 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace restart_fixture;
 
 namespace {
-
-constexpr qint64 startSeconds = 1'750'000'000;
-constexpr qint64 none = RebootStatus::noDeadline;
-
-RebootStatus status(qint64 soft, qint64 forced, bool shouldReboot = true)
-{
-    RebootStatus result;
-    result.shouldReboot = shouldReboot;
-    result.softRebootDeadline = soft;
-    result.forcedRebootDeadline = forced;
-    return result;
-}
 
 // Seconds after the start, or no deadline.
 qint64 deadline(qint64 afterStart)
