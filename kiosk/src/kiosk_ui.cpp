@@ -21,6 +21,7 @@
 #include "services/native_channel.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/platform/open_url_service.h"
+#include "services/platform/user_folders.h"
 #include "services/running_applications_channel.h"
 #include "themes/desktop_system_tray.h"
 #include "themes/desktop_window_manager.h"
@@ -122,7 +123,7 @@ QCoro::Task<bool> KioskUi::start()
     m_screenServices->urlOpener = &m_dependencies.urlOpener;
     m_screenServices->packageInfo = m_registry.get<PackageInfoService>();
     m_screenServices->configuration = &m_dependencies.configuration;
-    m_screenServices->logFolder = getLogPath();
+    m_screenServices->logFolder = userLogFolder();
     // Elsewhere than in an INI file (the registry) the settings are only the values in use.
     if (const auto *ini = dynamic_cast<const ZpcldConfigurationServiceIni *>(&m_dependencies.configuration)) {
         m_screenServices->settingsFile = ini->configFilePath();

@@ -104,7 +104,7 @@ QCoro::Task<> kioskMain(KioskArguments arguments, Kiosk *kiosk)
     const ZpcldAppConfiguration &configuration = startUpConfiguration.configuration;
 
     const bool silent = arguments.silent();
-    setupLoggingToFile(configuration.debugLevel, silent);
+    setupLoggingToFile(configuration.debugLevel, silent, userLogFolder());
     logIgnoredArguments(arguments, kiosk->mainLog);
     if (startUpConfiguration.failure) {
         kiosk->mainLog.w(QStringLiteral("Cannot read the configuration, going on with the defaults"),

@@ -2,6 +2,7 @@
 #include "diagnostics/logging/kiosk_exception.h"
 #include "diagnostics/logging/loggable_url.h"
 #include "diagnostics/logging/logging.h"
+#include "services/platform/user_folders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -458,7 +459,7 @@ namespace {
 
 QCoro::Task<> loggingChild(bool silent)
 {
-    setupLoggingToFile(10, silent);
+    setupLoggingToFile(10, silent, userLogFolder());
     PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
     log.d(QStringLiteral("not at INFO"));
     log.i(QStringLiteral("started"));

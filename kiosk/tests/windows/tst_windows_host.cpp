@@ -7,6 +7,7 @@
 #include "locale_resolution.h"
 #include "services/config/zpcld_configuration_service_factory.h"
 #include "services/native_channel.h"
+#include "services/platform/user_folders.h"
 #include "services/windows/windows_desktop_host.h"
 #include "services/windows/windows_local_notifications_service.h"
 #include "services/windows/windows_running_applications_channel.h"
@@ -269,7 +270,7 @@ private slots:
 
     void logFileGoesToTheUsersLocalApplicationDataFolder()
     {
-        const QString folder = getLogPath();
+        const QString folder = userLogFolder();
         QCOMPARE(QDir::fromNativeSeparators(folder),
                  QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA")) + QStringLiteral("/Zephrin/logs"));
         QDir(folder).removeRecursively();
@@ -277,7 +278,7 @@ private slots:
             QDir::fromNativeSeparators(qEnvironmentVariable("ProgramData")) + QStringLiteral("/Zephrin/kiosk.log");
         QFile::remove(launcherLog);
 
-        setupLoggingToFile(10, true);
+        setupLoggingToFile(10, true, folder);
         getPrefixLogger(QStringLiteral("[host test] ")).i(QStringLiteral("written under Windows"));
         await(quitLogging());
         QFile log(folder + QStringLiteral("/kiosk.log"));

@@ -2,7 +2,6 @@
 
 #include "diagnostics/logging/console_log_output.h"
 #include "diagnostics/logging/file_log_output.h"
-#include "services/platform/user_folders.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -45,16 +44,10 @@ void setLogLevel(int debugLevel)
     kioskLogger().setLevel(logLevelForDebugLevel(debugLevel));
 }
 
-QString getLogPath()
-{
-    return userLogFolder();
-}
-
-void setupLoggingToFile(int debugLevel, bool silent)
+void setupLoggingToFile(int debugLevel, bool silent, const QString &folder)
 {
     setLogLevel(debugLevel);
 
-    const QString folder = getLogPath();
     if (!folder.isEmpty()) {
         std::error_code error;
         // A path of UTF-16 units: user folders may hold names beyond the ANSI code page.

@@ -20,14 +20,10 @@ PrefixLogger getPrefixLogger(const QString &prefix);
 // Sets the threshold of all logging from the configured debugLevel.
 void setLogLevel(int debugLevel);
 
-// Sets the level, attaches the file output "<getLogPath()>/kiosk.log" and,
-// unless silent, a console output on standard output. Called once at start-up.
-void setupLoggingToFile(int debugLevel, bool silent);
-
-// The log folder, the user's own (userLogFolder()): on Windows
-// %LOCALAPPDATA%\Zephrin\logs; elsewhere $XDG_STATE_HOME/Zephrin (default
-// ~/.local/state/Zephrin). Possibly empty.
-QString getLogPath();
+// Sets the level, attaches the file output "<folder>/kiosk.log" (the folder
+// is made when missing; empty: no file) and, unless silent, a console output
+// on standard output. Called once at start-up.
+void setupLoggingToFile(int debugLevel, bool silent, const QString &folder);
 
 // Flushes and closes every attached file output, one after the other.
 QCoro::Task<> quitLogging();
