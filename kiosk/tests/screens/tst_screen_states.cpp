@@ -419,8 +419,10 @@ private slots:
         f.link.sim.resetAnswerPolicies();
         state.setRefreshInterval(50);
         f.pushState();
-        QTRY_VERIFY(!state.failed());
-        QTRY_VERIFY(!state.loading());
+        // A watchdog, not a timing: a loaded machine under the sanitizers
+        // takes seconds for the refetch.
+        QTRY_VERIFY_WITH_TIMEOUT(!state.failed(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 20000);
         QCOMPARE(state.organizationShortName(), QStringLiteral(" (Harbourline)"));
     }
 
