@@ -47,6 +47,10 @@ ColumnLayout {
             anchors { fill: parent; margins: 1 }
             clip: true
             model: list.model
+            // No current row: a list view hands the focus to its current row
+            // when rows come and go, which would take it from a "Quit" button.
+            currentIndex: -1
+            keyNavigationEnabled: false
             ScrollBar.vertical: CustomScrollbar { appState: list.appState }
             delegate: RowLayout {
                 id: row

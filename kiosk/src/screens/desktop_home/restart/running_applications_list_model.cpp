@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 RunningApplicationsListModel::RunningApplicationsListModel(RunningApplicationsService &service, QObject *parent)
     : QAbstractListModel(parent)
     , m_service(service)
@@ -65,13 +67,62 @@ void RunningApplicationsListModel::quitAll()
     m_service.quitAll();
 }
 
+// Rows are updated in place (removed, moved, inserted, changed) rather than
+// reset, so the row delegates, and the keyboard focus on a "Quit" button,
+// survive a poll.
 void RunningApplicationsListModel::setApplications(const QList<RunningApplication> &applications)
 {
-    const bool countDiffers = applications.size() != m_applications.size();
-    beginResetModel();
-    m_applications = applications;
-    endResetModel();
-    if (countDiffers) {
+    const qsizetype countBefore = m_applications.size();
+    removeRowsNotIn(applications);
+    for (qsizetype row = 0; row < applications.size(); ++row) {
+        placeAt(row, applications.at(row));
+    }
+    if (m_applications.size() > applications.size()) { // a program listed twice before
+        beginRemoveRows({}, static_cast<int>(applications.size()), static_cast<int>(m_applications.size() - 1));
+        m_applications.resize(applications.size());
+        endRemoveRows();
+    }
+    if (m_applications.size() != countBefore) {
         emit countChanged();
+    }
+}
+
+void RunningApplicationsListModel::removeRowsNotIn(const QList<RunningApplication> &applications)
+{
+    for (qsizetype row = m_applications.size() - 1; row >= 0; --row) {
+        const qint64 pid = m_applications.at(row).pid;
+        const bool kept = std::any_of(applications.begin(), applications.end(),
+                                      [pid](const RunningApplication &application) { return application.pid == pid; });
+        if (!kept) {
+            beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
+            m_applications.removeAt(row);
+            endRemoveRows();
+        }
+    }
+}
+
+// Rows before `row` already match the new list.
+void RunningApplicationsListModel::placeAt(qsizetype row, const RunningApplication &application)
+{
+    qsizetype found = row;
+    while (found < m_applications.size() && m_applications.at(found).pid != application.pid) {
+        ++found;
+    }
+    const int target = static_cast<int>(row);
+    if (found == m_applications.size()) {
+        beginInsertRows({}, target, target);
+        m_applications.insert(row, application);
+        endInsertRows();
+        return;
+    }
+    if (found != row) {
+        beginMoveRows({}, static_cast<int>(found), static_cast<int>(found), {}, target);
+        m_applications.move(found, row);
+        endMoveRows();
+    }
+    RunningApplication &current = m_applications[row];
+    if (current.name != application.name || current.iconId != application.iconId || current.icon != application.icon) {
+        current = application;
+        emit dataChanged(index(target), index(target));
     }
 }

@@ -37,6 +37,8 @@ signals:
 
 private:
     void setApplications(const QList<RunningApplication> &applications);
+    void removeRowsNotIn(const QList<RunningApplication> &applications);
+    void placeAt(qsizetype row, const RunningApplication &application);
 
     RunningApplicationsService &m_service;
     std::unique_ptr<RunningApplicationsListening> m_listening;
