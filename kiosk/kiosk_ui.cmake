@@ -74,6 +74,7 @@ target_sources(kiosk_ui PRIVATE
   src/themes/qt_tray_icon_backend.cpp
   src/themes/tray_icon_backend.h
   src/themes/window_options.cpp
+  src/themes/window_resize.cpp
   src/navigation/navigation.cpp
   src/navigation/navigation_async.cpp
   src/widgets/icon_image_provider.cpp
@@ -88,6 +89,7 @@ set(kiosk_qml_files
   src/themes/KioskApp.qml
   src/widgets/CaptionBar.qml
   src/widgets/CaptionButton.qml
+  src/widgets/WindowBorders.qml
   src/widgets/Logo.qml
   src/widgets/NoConnectionMessage.qml
   src/navigation/NavigatorView.qml

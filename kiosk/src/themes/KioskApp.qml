@@ -65,4 +65,10 @@ Window {
             }
         }
     }
+
+    WindowBorders {
+        anchors.fill: parent
+        appState: root.appState
+        window: root
+    }
 }

@@ -1,5 +1,7 @@
 #include "themes/desktop_window_manager.h"
 
+#include "themes/window_resize.h"
+
 #include <QEvent>
 
 DesktopWindowManager::DesktopWindowManager(QWindow *window, QObject *parent)
@@ -94,6 +96,31 @@ void DesktopWindowManager::toggleMaximized()
     } else {
         m_window->showMaximized();
     }
+}
+
+void DesktopWindowManager::startResize(int edges, QPointF globalPosition)
+{
+    m_resizeEdges = {};
+    if (!m_window || m_window->startSystemResize(Qt::Edges(edges))) {
+        return;
+    }
+    m_resizeEdges = Qt::Edges(edges);
+    m_resizeStartGeometry = m_window->geometry();
+    m_resizeStartPosition = globalPosition;
+}
+
+void DesktopWindowManager::resizeTo(QPointF globalPosition)
+{
+    if (!m_window || !m_resizeEdges) {
+        return;
+    }
+    const QPoint delta = (globalPosition - m_resizeStartPosition).toPoint();
+    m_window->setGeometry(resizedGeometry(m_resizeStartGeometry, m_resizeEdges, delta, m_window->minimumSize()));
+}
+
+void DesktopWindowManager::endResize()
+{
+    m_resizeEdges = {};
 }
 
 void DesktopWindowManager::addListener(WindowListener *listener)

@@ -41,6 +41,12 @@ public:
     Q_INVOKABLE bool isVisible() const;
     Q_INVOKABLE void minimize();
     Q_INVOKABLE void toggleMaximized();
+    // Resizing by the frameless window's borders: the platform's own resize
+    // where it has one; otherwise the window follows the pointer
+    // (resizeTo) until the button is released (endResize).
+    Q_INVOKABLE void startResize(int edges, QPointF globalPosition);
+    Q_INVOKABLE void resizeTo(QPointF globalPosition);
+    Q_INVOKABLE void endResize();
     bool isPreventClose() const { return m_preventClose; }
 
     void addListener(WindowListener *listener);
@@ -57,5 +63,10 @@ protected:
 private:
     QPointer<QWindow> m_window;
     bool m_preventClose = false;
+    // A resize the kiosk follows itself: the edges dragged, and the window
+    // and pointer where the drag began.
+    Qt::Edges m_resizeEdges;
+    QRect m_resizeStartGeometry;
+    QPointF m_resizeStartPosition;
     QList<WindowListener *> m_listeners;
 };

@@ -211,6 +211,47 @@ private slots:
         QCOMPARE(closed.size(), 0);
     }
 
+    // The frameless window is resized by its borders and corners, each with
+    // its pointer shape, and never below its minimum size; this platform has
+    // no resize of its own, so the kiosk follows the pointer.
+    void bordersResizeTheWindowDownToItsMinimum()
+    {
+        Harness kiosk(freePort());
+        QVERIFY(kiosk.start());
+        QQuickWindow *window = kiosk.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const int w = window->width();
+        const int h = window->height();
+        const QList<std::pair<QPoint, Qt::CursorShape>> spots{
+            {{w - 2, h / 2}, Qt::SizeHorCursor}, {{1, h / 2}, Qt::SizeHorCursor},
+            {{w / 2, h - 2}, Qt::SizeVerCursor}, {{w / 2, 1}, Qt::SizeVerCursor},
+            {{w - 2, h - 2}, Qt::SizeFDiagCursor}, {{1, 1}, Qt::SizeFDiagCursor},
+            {{w - 2, 1}, Qt::SizeBDiagCursor}, {{1, h - 2}, Qt::SizeBDiagCursor},
+            {{w / 2, h / 2}, Qt::ArrowCursor}};
+        for (const auto &[at, shape] : spots) {
+            QTest::mouseMove(window, at);
+            QTRY_COMPARE(window->cursor().shape(), shape);
+        }
+
+        const QRect before = window->geometry();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(w - 2, h / 2));
+        QTest::mouseMove(window, QPoint(w + 98, h / 2 + 30));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(w + 98, h / 2 + 30));
+        QTRY_COMPARE(window->geometry(), before.adjusted(0, 0, 100, 0));
+
+        // The left border dragged far to the right: the right edge stays.
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(1, h / 2));
+        QTest::mouseMove(window, QPoint(1000, h / 2));
+        QTRY_COMPARE(window->width(), 1024);
+        const QPoint pointer = window->mapFromGlobal(before.topLeft() + QPoint(1000, h / 2));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pointer);
+        QCOMPARE(window->geometry().right(), before.right() + 100);
+        QCOMPARE(window->height(), h);
+
+        window->showMaximized();
+        QTRY_VERIFY(!kiosk.item("windowBorders")->isEnabled());
+    }
+
     void closeInterception()
     {
         Harness kiosk(freePort());
