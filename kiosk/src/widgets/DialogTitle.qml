@@ -13,6 +13,12 @@ Item {
     property color iconColor: appState.theme.primaryText
     property bool closable: false
     property var closeAction: null
+    // Object names of the title text and the close icon, and the close
+    // icon's accessible name.
+    property string titleName
+    property string closeName
+    property string closeAccessibleName: qsTranslate("Kiosk", "Close")
+    readonly property alias closeButton: closeIcon
 
     signal closeRequested()
 
@@ -31,6 +37,7 @@ Item {
         }
         OverflowingText {
             id: titleText
+            objectName: root.titleName
             appState: root.appState
             width: root.width - (root.icon !== "" ? 32 : 0) - (root.closable ? 32 : 0)
             text: root.title
@@ -42,13 +49,16 @@ Item {
         }
     }
     IconButton {
+        id: closeIcon
+        objectName: root.closeName
         visible: root.closable
         appState: root.appState
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         iconName: "close"
+        iconColor: root.appState.theme.onBackground
         size: 24
-        accessibleName: qsTranslate("Kiosk", "Close")
+        accessibleName: root.closeAccessibleName
         onClicked: root.closeAction ? root.closeAction() : root.closeRequested()
     }
 }

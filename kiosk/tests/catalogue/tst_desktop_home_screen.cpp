@@ -25,6 +25,7 @@ private slots:
     void cleanup();
     void gridShowsSortedCardsAndCount();
     void categoryRowAndSearchNarrowTheGrid();
+    void doubleClickTogglesOnlyARowWithSubcategories();
     void installFromCard();
     void uninstallAsksFirst();
     void appStoreErrorDialog();
@@ -285,6 +286,33 @@ void TestDesktopHomeScreen::categoryRowAndSearchNarrowTheGrid()
     click(item(QStringLiteral("clearSearchButton")));
     QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("4"));
     QVERIFY(!item(QStringLiteral("clearSearchButton")));
+}
+
+void TestDesktopHomeScreen::doubleClickTogglesOnlyARowWithSubcategories()
+{
+    const auto doubleClick = [this](const QString &name) {
+        QQuickItem *row = item(name);
+        QVERIFY2(row, qPrintable(name));
+        const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+        QTest::mouseDClick(m_app->window(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    QTRY_VERIFY(item(QStringLiteral("categoryRow_2")));
+    QVERIFY(!item(QStringLiteral("categoryRow_11")));
+    const int rows = m_app->homeState().categoryModel()->rowCount();
+
+    // "Tools" has no subcategories: the first click selects it, the double click adds nothing.
+    doubleClick(QStringLiteral("categoryRow_2"));
+    QTRY_COMPARE(text(QStringLiteral("itemCount")), QStringLiteral("2"));
+    QTest::qWait(100);
+    QCOMPARE(m_app->homeState().categoryModel()->rowCount(), rows);
+    QVERIFY(!item(QStringLiteral("categoryRow_11")));
+
+    // "Office" holds "Documents": a double click opens it, another closes it.
+    doubleClick(QStringLiteral("categoryRow_1"));
+    QTRY_VERIFY(item(QStringLiteral("categoryRow_11")));
+    QCOMPARE(m_app->homeState().categoryModel()->rowCount(), rows + 1);
+    doubleClick(QStringLiteral("categoryRow_1"));
+    QTRY_COMPARE(m_app->homeState().categoryModel()->rowCount(), rows);
 }
 
 void TestDesktopHomeScreen::installFromCard()

@@ -40,34 +40,16 @@ Item {
             anchors { fill: parent; margins: 24 }
             spacing: 12
 
-            RowLayout {
+            DialogTitle {
                 Layout.fillWidth: true
-                spacing: 12
-                Image {
-                    sourceSize: Qt.size(24, 24)
-                    source: "image://icon/notification?color=" + encodeURIComponent(root.appState.theme.primaryText)
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "notificationTitle"
-                    Layout.fillWidth: true
-                    text: root.dialog.title
-                    color: root.appState.theme.onBackground
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    wrapMode: Text.WordWrap
-                    font.bold: true
-                    font.family: root.appState.theme.fontFamily
-                    font.pixelSize: root.appState.theme.titleMedium
-                }
-                IconButton {
-                    objectName: "notificationClose"
-                    appState: root.appState
-                    iconName: "close"
-                    iconColor: root.appState.theme.onBackground
-                    accessibleName: qsTranslate("Kiosk", "Close notification")
-                    onClicked: root.dialog.close()
-                }
+                appState: root.appState
+                icon: "notification"
+                title: root.dialog.title
+                titleName: "notificationTitle"
+                closable: true
+                closeName: "notificationClose"
+                closeAccessibleName: qsTranslate("Kiosk", "Close notification")
+                closeAction: () => root.dialog.close()
             }
 
             Text {

@@ -14,7 +14,7 @@ Item {
     readonly property bool ownBarrier: true
     // Enter must not restart the computer by accident: while the modal may
     // be closed, the close icon has the focus first.
-    readonly property Item initialFocus: state.closable ? closeButton : startButton
+    readonly property Item initialFocus: state.closable ? title.closeButton : startButton
 
     objectName: "desktopRebootModal"
     Accessible.role: Accessible.Dialog
@@ -47,33 +47,15 @@ Item {
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
             spacing: 16
 
-            RowLayout {
+            DialogTitle {
+                id: title
                 Layout.fillWidth: true
-                spacing: 12
-                Image {
-                    sourceSize: Qt.size(24, 24)
-                    source: "image://icon/reboot--hard?color=" + encodeURIComponent(modal.appState.theme.primaryText)
-                }
-                Text {
-                    textFormat: Text.PlainText
-                    Layout.fillWidth: true
-                    text: qsTranslate("Kiosk", "A system restart is required")
-                    color: modal.appState.theme.onBackground
-                    font.family: modal.appState.theme.fontFamily
-                    font.pixelSize: modal.appState.theme.titleMedium
-                    font.bold: true
-                    wrapMode: Text.WordWrap
-                }
-                IconButton {
-                    id: closeButton
-                    objectName: "rebootModalClose"
-                    visible: modal.state.closable
-                    appState: modal.appState
-                    iconName: "close"
-                    iconColor: modal.appState.theme.onBackground
-                    accessibleName: qsTranslate("Kiosk", "Close")
-                    onClicked: modal.state.requestClose()
-                }
+                appState: modal.appState
+                icon: "reboot--hard"
+                title: qsTranslate("Kiosk", "A system restart is required")
+                closable: modal.state.closable
+                closeName: "rebootModalClose"
+                closeAction: () => modal.state.requestClose()
             }
 
             Text {
