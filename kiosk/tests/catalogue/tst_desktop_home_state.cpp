@@ -49,6 +49,7 @@ private slots:
     void uninstallAsksFirst();
     void actionOnAFilesetTheGridHidesNamesIt();
     void failedInstallShowsErrorMessage();
+    void uninstallConfirmedWhileTheLinkIsDownFails();
     void appStoreErrorOpensDialog_data();
     void appStoreErrorOpensDialog();
     void lockedAndMissingModalsFollowFetches();
@@ -316,6 +317,25 @@ void TestDesktopHomeState::failedInstallShowsErrorMessage()
     f.home.install(2);
     QTRY_VERIFY(f.messages.contains(QStringLiteral(
         "Installation of Alpha failed: disk full. Please try again later or contact your Administrator")));
+}
+
+// The link went down while the confirmation was open: the request cannot be
+// sent, so the card goes back and the user is told, not "successfully requested".
+void TestDesktopHomeState::uninstallConfirmedWhileTheLinkIsDownFails()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.home.uninstall(1);
+    QCOMPARE(f.topRoute(), QStringLiteral("confirmUninstallation"));
+    f.link.fastUserSwitch.call(QStringLiteral("deactivate"));
+    QTRY_VERIFY(!f.link.api->socketConnected());
+    f.link.sim.clearReceived();
+    f.topDialog()->close(true);
+    QTRY_VERIFY(f.messages.contains(QStringLiteral(
+        "Uninstallation of beta failed. Please try again later or contact your Administrator")));
+    QVERIFY(!f.messages.contains(QStringLiteral("Uninstallation successfully requested")));
+    QCOMPARE(f.actionKind(1), QStringLiteral("uninstall"));
+    QVERIFY(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
 }
 
 void TestDesktopHomeState::appStoreErrorOpensDialog_data()

@@ -470,6 +470,79 @@ private slots:
         QVERIFY(!log.containsText("sharedSecret"));
     }
 
+    // A request whose write fails is logged, fails for its caller and leaves
+    // no card waiting: the connection was reset before the kiosk read it.
+    void writeFailureLeavesNoPendingAction()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.sim.setState(stateJson({filesetJson(7, "NOT_INSTALLED")}));
+        f.api->init();
+        test::waitFor(f.api->waitForZpcldConnection());
+        f.sim.clearReceived();
+
+        f.sim.resetConnection();
+        QCOMPARE(failureOf(f.api->installFileset(7)), QStringLiteral("ServerApiException"));
+        QCOMPARE(log.count(LogLevel::Severe, "Failed to write message to zpcld"), 1);
+        QCOMPARE(f.api->installationStatus(7)->status, FilesetStatus::notInstalled);
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QTest::qWait(50);
+        QCOMPARE(f.api->installationStatus(7)->status, FilesetStatus::notInstalled);
+        QVERIFY(f.sim.receivedOfType("installReq").isEmpty());
+    }
+
+    // Stopping while the daemon's address is still being looked up ends
+    // the loop; the address that comes later is not connected to.
+    void stopDuringAConnectConnectsNowhere()
+    {
+        OneShot<QHostInfo> lookup;
+        int lookups = 0;
+        LinkFixture f(LinkFixture::reconnectDelay, {}, [&](ZpcldServerApiSettings &settings) {
+            settings.lookUpHost = [&](const QString &, QObject *) {
+                ++lookups;
+                return lookup;
+            };
+        });
+        QSignalSpy connects(&f.sim, &ZpcldSimulator::clientConnected);
+        f.api->init();
+        QTRY_COMPARE(lookups, 1);
+        bool stopped = false;
+        QCoro::connect(f.api->disconnectFromZpcld(), f.api.get(), [&stopped] { stopped = true; });
+        QHostInfo found;
+        found.setAddresses({QHostAddress::LocalHost});
+        lookup.complete(found);
+        QTRY_VERIFY_WITH_TIMEOUT(stopped, 5000);
+        QVERIFY(!f.api->isLoopRunning());
+        QTest::qWait(100);
+        QCOMPARE(connects.size(), 0);
+        QCOMPARE(lookups, 1);
+        QVERIFY(!f.api->socketConnected());
+    }
+
+    // Without the user's name the kiosk says nothing to the daemon.
+    void userNameThatCannotBeReadSendsNothing()
+    {
+        LogCapture log;
+        LinkFixture f;
+        f.platform.fails = true;
+        f.sim.setState(stateJson({}));
+        f.api->init();
+        QTRY_VERIFY_WITH_TIMEOUT(f.api->socketConnected(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevel::Severe, "Could not get the logged-in user name"), 1, 5000);
+        QTest::qWait(50);
+        QVERIFY(f.sim.receivedMessages().isEmpty());
+    }
+
+    // The program runs with the link's own waits: a connect is retried
+    // after 3 seconds and a question is given up after 10.
+    void programWaits()
+    {
+        const ZpcldServerApiSettings programSettings;
+        QCOMPARE(programSettings.reconnectDelay, std::chrono::milliseconds(3000));
+        QCOMPARE(programSettings.requestTimeout, std::chrono::milliseconds(10000));
+        QCOMPARE(programSettings.host, QStringLiteral("localhost"));
+    }
+
     void sendingWhileDisconnected()
     {
         LogCapture log;

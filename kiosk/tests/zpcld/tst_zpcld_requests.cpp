@@ -323,13 +323,16 @@ private slots:
         QVERIFY(f.sim.receivedOfType("installReq").isEmpty());
     }
 
-    void installWhileNotConnectedChangesNothing()
+    // A fileset request is the user's: unsent, it fails instead of looking sent.
+    void installWhileNotConnectedFailsAndChangesNothing()
     {
+        LogCapture log;
         LinkFixture f;
         connectWithState(f, stateJson({filesetJson(8, "NOT_INSTALLED")}));
         f.fastUserSwitch.call("deactivate");
         QTRY_VERIFY_WITH_TIMEOUT(!f.api->isLoopRunning(), 5000);
-        test::waitFor(f.api->installFileset(8));
+        QCOMPARE(failureOf(f.api->installFileset(8)), QStringLiteral("ServerApiException"));
+        QCOMPARE(log.count(LogLevel::Severe, "Cannot send message to zpcld as it is not connected"), 1);
         QCOMPARE(f.api->installationStatus(8)->status, FilesetStatus::notInstalled);
     }
 

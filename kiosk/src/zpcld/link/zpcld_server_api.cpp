@@ -590,11 +590,11 @@ QCoro::Task<> ZpcldServerApi::openTvSessionUrl(QString url)
 
 // --- Sending ---------------------------------------------------------------
 
-QCoro::Task<> ZpcldServerApi::sendMessage(MsgWrapper envelope, std::function<void()> afterSending)
+QCoro::Task<bool> ZpcldServerApi::sendMessage(MsgWrapper envelope, std::function<void()> afterSending)
 {
     if (!m_socketConnected) {
         m_log.e(QStringLiteral("Cannot send message to zpcld as it is not connected"));
-        co_return;
+        co_return false;
     }
     QPointer<ZpcldServerApi> self(this);
     try {
@@ -603,11 +603,12 @@ QCoro::Task<> ZpcldServerApi::sendMessage(MsgWrapper envelope, std::function<voi
         if (self) {
             m_log.e(QStringLiteral("Failed to write message to zpcld"), error);
         }
-        co_return;
+        co_return false;
     }
     if (self && afterSending) {
         afterSending();
     }
+    co_return true;
 }
 
 QCoro::Task<> ZpcldServerApi::sendMsgWrapper(QPointer<QTcpSocket> socket, MsgWrapper envelope)

@@ -166,7 +166,8 @@ private:
     void handleGetUserNotificationsResponse(const GetUserNotificationsResponse &response);
     void logMissingPayload(MsgType type);
 
-    QCoro::Task<> sendMessage(MsgWrapper envelope, std::function<void()> afterSending = {});
+    // True once the message is written; a failure is logged.
+    QCoro::Task<bool> sendMessage(MsgWrapper envelope, std::function<void()> afterSending = {});
     static QCoro::Task<> sendMsgWrapper(QPointer<QTcpSocket> socket, MsgWrapper envelope);
     QCoro::Task<> sendUsernameToZpcld();
     QCoro::Task<> openTvSessionUrl(QString url);

@@ -181,7 +181,10 @@ QCoro::Task<> ZpcldServerApi::sendFilesetRequest(qint64 revisionId, FilesetActio
         afterSending = [status, clock] { status->requestReinstallation(clock()); };
         break;
     }
-    co_await sendMessage(std::move(envelope), std::move(afterSending));
+    if (!co_await sendMessage(std::move(envelope), std::move(afterSending))) {
+        // Not a success: the card goes back and the user is told.
+        throw ServerApiException(QStringLiteral("the request did not reach zpcld"));
+    }
 }
 
 // --- Questions with answers ------------------------------------------------
