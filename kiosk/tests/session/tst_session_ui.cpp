@@ -8,6 +8,17 @@
 class TestSessionUi : public QObject {
     Q_OBJECT
 
+private:
+    static QQuickItem *quitButtonOf(const Fixture &f, const QString &program)
+    {
+        for (QQuickItem *button : findItems(f.window(), QStringLiteral("quitButton"))) {
+            if (button->parentItem()->property("name").toString() == program) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
 private slots:
     void cleanup() { deliverPendingEvents(); }
 
@@ -73,6 +84,77 @@ private slots:
         QCOMPARE(findItem(f.window(), QStringLiteral("rebootModalProgress"))->property("value").toDouble(), 0.5);
         QCOMPARE(findItem(f.window(), QStringLiteral("rebootModalProgress"))->property("indeterminate").toBool(), false);
         saveWindowPicture(f.window(), QStringLiteral("restart_modal_installing.png"));
+    }
+
+    // The list polls every 3 seconds; rows are updated in place, so the
+    // keyboard stays on the "Quit" it was on while programs come and go.
+    void runningProgramsKeepTheFocusAcrossPollsAndQuit()
+    {
+        Fixture f;
+        f.pushReboot({{"shouldReboot", true}, {"message", "Restart to finish."}});
+        QQuickItem *count = nullptr;
+        QTRY_VERIFY((count = findItem(f.window(), QStringLiteral("runningApplicationsCount"))));
+        QTRY_COMPARE(count->property("text").toString(), QStringLiteral("2 applications are running"));
+
+        f.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        QPointer<QQuickItem> editorQuit = quitButtonOf(f, QStringLiteral("Text Editor"));
+        QVERIFY(editorQuit);
+        editorQuit->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(editorQuit->hasActiveFocus());
+
+        // A program sorted above it arrives, then the list stays: two polls.
+        f.programs->entries.append(FakeRunningApplicationsChannel::entry(13, QStringLiteral("Browser")));
+        const int listedBefore = f.programs->listCalls;
+        QTRY_COMPARE_WITH_TIMEOUT(count->property("text").toString(), QStringLiteral("3 applications are running"),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.programs->listCalls >= listedBefore + 2, 10000);
+        QVERIFY(editorQuit);
+        QVERIFY(editorQuit->hasActiveFocus());
+        QCOMPARE(editorQuit, quitButtonOf(f, QStringLiteral("Text Editor")));
+
+        QTest::keyClick(f.window(), Qt::Key_Return);
+        QTRY_COMPARE(f.programs->quitRequests, QList<int>{11});
+
+        // "Quit All" asks each program in name order.
+        click(f.window(), findItem(f.window(), QStringLiteral("quitAllButton")));
+        QTRY_COMPARE(f.programs->quitRequests, (QList<int>{11, 13, 12, 11}));
+
+        f.programs->entries = {FakeRunningApplicationsChannel::entry(12, QStringLiteral("Mail"))};
+        QTRY_COMPARE_WITH_TIMEOUT(count->property("text").toString(), QStringLiteral("1 application is running"),
+                                  10000);
+    }
+
+    // The title row is the dialogs' shared one: a title cut after two lines
+    // shows its full text as a tooltip.
+    void cutNotificationTitleHasItsFullTextAsTooltip()
+    {
+        Fixture f;
+        const QString title = QStringLiteral("Planned maintenance of the file servers, the print servers, the "
+                                             "mail gateway and the remote desktop farm this Saturday morning");
+        f.sim.addNotification(8, {{"title", title}, {"body", "Details follow."}, {"author", "IT Service Desk"},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}});
+        f.sim.sendNewUserNotifications();
+        QTRY_VERIFY(f.toasts->shown.contains(8));
+        f.toasts->open(8);
+        QQuickItem *titleItem = nullptr;
+        QTRY_VERIFY((titleItem = findItem(f.window(), QStringLiteral("notificationTitle"))));
+        QTRY_VERIFY(titleItem->property("overflowing").toBool());
+        QObject *tip = nullptr;
+        for (QObject *child : titleItem->children()) {
+            if (child->inherits("QQuickToolTip")) {
+                tip = child;
+            }
+        }
+        QVERIFY(tip);
+        QVERIFY(!tip->property("visible").toBool());
+        QTest::mouseMove(f.window(), titleItem->mapToScene(QPointF(20, 10)).toPoint());
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), title);
+        saveWindowPicture(f.window(), QStringLiteral("notification_dialog_long_title.png"));
+
+        click(f.window(), findItem(f.window(), QStringLiteral("notificationClose")));
+        QTRY_COMPARE(f.navigator().depth(), 1);
     }
 
     void notificationLinkThatCannotBeOpenedIsTold()
