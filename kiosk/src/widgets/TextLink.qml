@@ -23,6 +23,7 @@ AbstractButton {
     font.pixelSize: appState.theme.bodyMedium
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

@@ -2,6 +2,12 @@
 
     accessible_tree.py focused       prints the name of the focused control
     accessible_tree.py names         prints the name of every node shown
+    accessible_tree.py press NAME    does the Press action (else the first
+                                     action) of the last shown node named NAME;
+                                     exit status 1 when there is none
+    accessible_tree.py has NAME STATE  exit status 0 when a shown node named
+                                     NAME has STATE (a pyatspi state name
+                                     such as selected, without STATE_)
     accessible_tree.py check SCREEN  checks every focusable node on the screen:
                                      a role and a non-empty name, and no two
                                      sibling controls with the same name; prints
@@ -52,6 +58,32 @@ def names():
     return 0
 
 
+def named(name):
+    return [node for node, _ in showing_nodes(kiosk_application()) if (node.name or "") == name]
+
+
+def press(name):
+    """Voice control and switch access act through this action."""
+    for node in reversed(named(name)):
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            continue
+        names = [action.getName(i) for i in range(action.nActions)]
+        if not names:
+            continue
+        index = names.index("Press") if "Press" in names else 0
+        print("%s: %s" % (name, names[index]))
+        return 0 if action.doAction(index) else 1
+    print("no shown node named %r offers an action" % name)
+    return 1
+
+
+def has(name, state):
+    wanted = getattr(pyatspi, "STATE_" + state.upper())
+    return 0 if any(node.getState().contains(wanted) for node in named(name)) else 1
+
+
 def check(screen):
     problems = []
     checked = 0
@@ -86,6 +118,10 @@ if __name__ == "__main__":
         sys.exit(focused())
     if len(sys.argv) >= 2 and sys.argv[1] == "names":
         sys.exit(names())
+    if len(sys.argv) == 3 and sys.argv[1] == "press":
+        sys.exit(press(sys.argv[2]))
+    if len(sys.argv) == 4 and sys.argv[1] == "has":
+        sys.exit(has(sys.argv[2], sys.argv[3]))
     if len(sys.argv) == 3 and sys.argv[1] == "check":
         sys.exit(check(sys.argv[2]))
     sys.exit(__doc__)

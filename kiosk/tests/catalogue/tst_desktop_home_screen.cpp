@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -30,6 +31,8 @@ private slots:
     void uninstallAsksFirst();
     void appStoreErrorDialog();
     void lockedModalHidesTheScreen();
+    void deviceModalTexts_data();
+    void deviceModalTexts();
     void keyboardReachesAndUsesTheControls();
     void splitButtonMenuOffersTheStatusActions();
     void dialogTextsFollowTheLanguage_data();
@@ -397,6 +400,77 @@ QJsonObject catalogueWithReinstall(const QJsonArray &more = {})
 }
 
 } // namespace
+
+void TestDesktopHomeScreen::deviceModalTexts_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QJsonObject>("organization"); // empty: the question fails
+    QTest::addColumn<QString>("mainText");
+    QTest::addColumn<QString>("phone");            // empty: no phone line
+    QTest::addColumn<QString>("closing");          // empty: no closing text
+    const QJsonObject full{{"OrganizationLostModeMessage", "Return this laptop to Harbourline IT, desk 4."},
+                           {"OrganizationLostModeFootnote", "Reward offered."},
+                           {"OrganizationPhone", "+49 40 5550 1234"}};
+    const QString builtInMissing = QStringLiteral(
+        "This device has been reported missing. Self-service Kiosk is not available. Please contact your administrator.");
+    QTest::newRow("locked: built-in texts, never a phone line")
+        << false << full << "This device is currently locked. Self-service Kiosk is not available." << ""
+        << "Please contact your administrator.";
+    QTest::newRow("missing: the organisation's texts and number")
+        << true << full << "Return this laptop to Harbourline IT, desk 4." << "+49 40 5550 1234" << "Reward offered.";
+    QTest::newRow("missing: no lost-mode texts, no number")
+        << true << QJsonObject{{"OrganizationName", "Harbourline"}} << builtInMissing << "" << "";
+    QTest::newRow("missing: organisation unreadable") << true << QJsonObject{} << builtInMissing << "" << "";
+}
+
+void TestDesktopHomeScreen::deviceModalTexts()
+{
+    QFETCH(bool, missing);
+    QFETCH(QJsonObject, organization);
+    QFETCH(QString, mainText);
+    QFETCH(QString, phone);
+    QFETCH(QString, closing);
+    if (organization.isEmpty()) {
+        m_link->sim.setHttpError(QStringLiteral("get_organization_information"), QStringLiteral("no organisation"));
+    } else {
+        m_link->sim.setHttpBody(QStringLiteral("get_organization_information"), organization);
+    }
+    if (missing) {
+        m_link->sim.setTrackingState(QStringLiteral("Missing"));
+    }
+    m_link->sim.setLockedStatus(true);
+    m_link->sim.pushControllerState();
+    const QString modal = missing ? QStringLiteral("missingDeviceModal") : QStringLiteral("lockedDeviceModal");
+    QTRY_VERIFY(item(modal));
+    QCOMPARE(text(QStringLiteral("lockedModalTitle")), missing ? QStringLiteral("Device Missing") : QStringLiteral("Device Locked"));
+    QTRY_COMPARE(text(QStringLiteral("lockedModalText")), mainText);
+    // A missing-device modal is opened anew at each fetch: ask again until it
+    // stands. Hidden items are not found.
+    const auto shows = [this](const char *name, bool shown) {
+        QQuickItem *found = item(QString::fromLatin1(name));
+        return shown ? found && found->isVisible() : !found || !found->isVisible();
+    };
+    QTRY_VERIFY(shows("phoneLine", !phone.isEmpty()));
+    QTRY_COMPARE(text(QStringLiteral("phoneLink")), phone);
+    QTRY_VERIFY(shows("lockedModalClosing", !closing.isEmpty()));
+    if (!closing.isEmpty()) {
+        QTRY_COMPARE(text(QStringLiteral("lockedModalClosing")), closing);
+    }
+    screenshot(QStringLiteral("device-modal-") + QString::fromLatin1(QTest::currentDataTag()).left(14));
+
+    // Each further state: the missing-device modal is opened anew (and reads
+    // the organisation again), the locked one is kept.
+    QPointer<QQuickItem> first = item(modal);
+    m_link->sim.pushControllerState();
+    if (missing) {
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(item(modal));
+    } else {
+        QTest::qWait(200);
+        QVERIFY(first);
+    }
+    QCOMPARE(m_app->navigator().depth(), 2);
+}
 
 void TestDesktopHomeScreen::keyboardReachesAndUsesTheControls()
 {

@@ -98,8 +98,9 @@ private slots:
 
         f.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(f.window()));
-        QPointer<QQuickItem> editorQuit = quitButtonOf(f, QStringLiteral("Text Editor"));
-        QVERIFY(editorQuit);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = quitButtonOf(f, QStringLiteral("Text Editor"))));
+        QPointer<QQuickItem> editorQuit = row;
         editorQuit->forceActiveFocus(Qt::TabFocusReason);
         QVERIFY(editorQuit->hasActiveFocus());
 

@@ -34,6 +34,7 @@ Rectangle {
     Accessible.description: !hasChildren ? "" : expanded ? qsTranslate("Kiosk", "Expanded") : qsTranslate("Kiosk", "Collapsed")
     Accessible.selectable: true
     Accessible.selected: selected
+    Accessible.onPressAction: categoryModel.select(index)
     Keys.onReturnPressed: categoryModel.select(index)
     Keys.onSpacePressed: categoryModel.select(index)
     Keys.onRightPressed: if (hasChildren && !expanded) categoryModel.toggle(index)
@@ -74,6 +75,8 @@ Rectangle {
                 Accessible.name: row.expanded ? qsTranslate("Kiosk", "Collapse") : qsTranslate("Kiosk", "Expand")
                 Accessible.checkable: true
                 Accessible.checked: row.expanded
+                Accessible.onPressAction: row.categoryModel.toggle(row.index)
+                Accessible.onToggleAction: row.categoryModel.toggle(row.index)
                 MouseArea {
                     // Toggles without selecting.
                     anchors.fill: parent

@@ -13,6 +13,7 @@ ComboBox {
     textRole: "label"
     focusPolicy: Qt.StrongFocus
     Accessible.name: displayText
+    Accessible.onPressAction: popup.visible ? popup.close() : popup.open()
     // Space opens the list (the control's own key); Enter opens it too (on
     // release, as Space does), and chooses the highlighted entry while it is
     // open.
@@ -41,6 +42,12 @@ ComboBox {
         required property int index
         width: box.width
         highlighted: box.highlightedIndex === index
+        text: entry.modelData.label // the accessible name; the row below draws it
+        // Chosen through the accessibility bus as by a click.
+        Accessible.onPressAction: {
+            box.popup.close()
+            box.activated(index)
+        }
         contentItem: Row {
             spacing: 8
             Image {

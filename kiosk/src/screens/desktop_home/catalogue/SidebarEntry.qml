@@ -18,6 +18,7 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.onPressAction: if (enabled) activated()
     Keys.onReturnPressed: activated()
     Keys.onEnterPressed: activated()
     onClicked: activated()

@@ -44,6 +44,7 @@ Rectangle {
         hoverEnabled: true
         Accessible.role: Accessible.Button
         Accessible.name: split.text
+        Accessible.onPressAction: if (enabled) clicked()
         Keys.onReturnPressed: if (enabled) clicked()
         Keys.onEnterPressed: if (enabled) clicked()
         onClicked: split.pressed()
@@ -101,6 +102,7 @@ Rectangle {
         Accessible.role: Accessible.ButtonMenu
         Accessible.description: split.text
         Accessible.name: qsTranslate("Kiosk", "More Options")
+        Accessible.onPressAction: if (enabled) clicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         onClicked: {
@@ -156,6 +158,7 @@ Rectangle {
             implicitHeight: 48
             text: modelData.label
             Accessible.name: modelData.label
+            Accessible.onPressAction: menuEntry.triggered()
             contentItem: Row {
                 spacing: 8
                 Image {

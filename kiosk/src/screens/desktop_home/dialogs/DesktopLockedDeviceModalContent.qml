@@ -49,6 +49,7 @@ DialogFrame {
                     + qsTranslate("Kiosk", "Self-service Kiosk is not available.")
         }
         Row {
+            objectName: "phoneLine"
             visible: root.missing && root.modalState.phone !== ""
             spacing: 4
             Text {
@@ -68,6 +69,7 @@ DialogFrame {
             }
         }
         Text {
+            objectName: "lockedModalClosing"
             textFormat: Text.PlainText
             readonly property string closing: root.missing ? root.modalState.lostModeFootnote
                                                            : qsTranslate("Kiosk", "Please contact your administrator.")

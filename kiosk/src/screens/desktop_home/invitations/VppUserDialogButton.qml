@@ -19,6 +19,7 @@ Rectangle {
     activeFocusOnTab: visible
     Accessible.role: Accessible.Button
     Accessible.name: qsTranslate("Kiosk", "Organizations")
+    Accessible.onPressAction: openDialog()
     Keys.onReturnPressed: openDialog()
     Keys.onEnterPressed: openDialog()
     Keys.onSpacePressed: openDialog()
