@@ -38,6 +38,7 @@ function(zp_windows_test)
     LABELS "wine;${T_LABELS}"
     FIXTURES_REQUIRED wine_prefix
     RESOURCE_LOCK wine_prefix_user
+    COST 500
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ZP_WINDOWS_BUILD_DIR=${ZP_WINDOWS_BUILD_DIR};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
   if(T_RESOURCE_LOCK)
@@ -62,6 +63,7 @@ function(zp_windows_script_test)
     LABELS "wine;${T_LABELS}"
     FIXTURES_REQUIRED wine_prefix
     RESOURCE_LOCK wine_prefix_user
+    COST 500
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "ZP_WINDOWS_BUILD_DIR=${ZP_WINDOWS_BUILD_DIR};ZP_WINDOWS_TEST_DIR=${ZP_WINDOWS_BUILD_DIR}/${relative};WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;ZP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_RESOURCE_LOCK)
@@ -79,7 +81,9 @@ function(zp_windows_prefix_fixture)
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh" start "${CMAKE_BINARY_DIR}/wineprefix")
   add_test(NAME wine_prefix_stop
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh" stop "${CMAKE_BINARY_DIR}/wineprefix")
-  set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300)
+  # The Wine tests take their turns one by one: they start early (a high
+  # cost), so that the other tests fill the second processor beside them.
+  set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine TIMEOUT 300 COST 600)
   set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine TIMEOUT 60)
 endfunction()
 

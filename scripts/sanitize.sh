@@ -15,8 +15,6 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Qt's functions, match through Qt's libraries, built without frame pointers.
 full_stacks=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=16:abort_on_error=1
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+# The tests that start the whole program set their own options (no leak
+# reports, see kiosk/tests/CMakeLists.txt).
 ASAN_OPTIONS=${ASAN_OPTIONS:-$full_stacks} ctest --preset asan
-# The tests that start the whole kiosk program (label "program") would run out
-# of time with full stacks, so they run without leak reports; the program's
-# shut-down is covered by its verify mode above, its screens in-process.
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1} ctest --preset asan-program
