@@ -55,11 +55,13 @@ class Paths:
 
 
 def output_files(arguments):
+    """moc's output, its dependency file and its type description, when asked for."""
     output = arguments[arguments.index("-o") + 1]
     dep_file = output + ".d" if "--output-dep-file" in arguments else None
     if "--dep-file-path" in arguments:
         dep_file = arguments[arguments.index("--dep-file-path") + 1]
-    return output, dep_file
+    json_file = output + ".json" if "--output-json" in arguments else None
+    return output, dep_file, json_file
 
 
 def lookup_key(moc, arguments, outputs, paths):
@@ -95,7 +97,7 @@ def write_atomically(path, data):
     os.replace(temporary, path)
 
 
-def restore(cache, key, output, dep_file, paths):
+def restore(cache, key, output, dep_file, json_file, paths):
     try:
         with open(os.path.join(cache, key + ".json")) as f:
             entries = json.load(f)
@@ -103,18 +105,25 @@ def restore(cache, key, output, dep_file, paths):
         return False
     for entry in entries:
         if all(file_digest(paths.absolute(name)) == sha for name, sha in entry["deps"].items()):
-            if bool(entry.get("dep_file")) != bool(dep_file):
+            if bool(entry.get("dep_file")) != bool(dep_file) or bool(entry.get("json")) != bool(json_file):
                 continue
             write_atomically(output, paths.absolute(entry["output"]).encode())
             if dep_file:
                 write_atomically(dep_file, paths.absolute(entry["dep_file"]).encode())
+            if json_file:
+                write_atomically(json_file, paths.absolute(entry["json"]).encode())
             return True
     return False
 
 
-def store(cache, key, output, dep_file, paths):
-    with open(output, encoding="utf-8") as f:
-        output_text = f.read()
+def read_text(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def store(cache, key, output, dep_file, json_file, paths):
+    output_text = read_text(output)
+    json_text = read_text(json_file) if json_file else ""
     dep_text = ""
     names = []
     if dep_file:
@@ -124,7 +133,8 @@ def store(cache, key, output, dep_file, paths):
     deps = {paths.relative(os.path.realpath(n)): file_digest(os.path.realpath(n)) for n in names}
     if any(sha is None for sha in deps.values()):
         return
-    entry = {"deps": deps, "output": paths.relative(output_text), "dep_file": paths.relative(dep_text)}
+    entry = {"deps": deps, "output": paths.relative(output_text), "dep_file": paths.relative(dep_text),
+             "json": paths.relative(json_text)}
     index = os.path.join(cache, key + ".json")
     try:
         with open(index) as f:
@@ -148,14 +158,14 @@ def main():
     source_dir, binary_dir, moc = sys.argv[1:4]
     arguments = sys.argv[4:]
     try:
-        output, dep_file = output_files(arguments)
+        output, dep_file, json_file = output_files(arguments)
     except (ValueError, IndexError):
         return subprocess.call([moc] + arguments)
     cache = os.environ.get("ZP_MOC_CACHE_DIR") or os.path.join(os.path.expanduser("~"), ".cache", "zephrin-moc")
     paths = Paths(source_dir, binary_dir)
     try:
-        key = lookup_key(moc, arguments, {output, dep_file}, paths)
-        if restore(cache, key, output, dep_file, paths):
+        key = lookup_key(moc, arguments, {output, dep_file, json_file}, paths)
+        if restore(cache, key, output, dep_file, json_file, paths):
             return 0
     except OSError:
         key = None
@@ -163,7 +173,7 @@ def main():
     if result == 0 and key:
         try:
             os.makedirs(cache, exist_ok=True)
-            store(cache, key, output, dep_file, paths)
+            store(cache, key, output, dep_file, json_file, paths)
             prune(cache)
         except (OSError, ValueError, UnicodeDecodeError):
             pass
