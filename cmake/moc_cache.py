@@ -97,13 +97,23 @@ def write_atomically(path, data):
     os.replace(temporary, path)
 
 
-def restore(cache, key, output, dep_file, json_file, paths):
+def read_entries(index):
+    """The entries kept under one key; a missing or damaged file holds none."""
     try:
-        with open(os.path.join(cache, key + ".json")) as f:
+        with open(index) as f:
             entries = json.load(f)
     except (OSError, ValueError):
-        return False
-    for entry in entries:
+        return []
+    wanted = {"deps": dict, "output": str, "dep_file": str, "json": str}
+    if not isinstance(entries, list):
+        return []
+    return [e for e in entries
+            if isinstance(e, dict) and all(isinstance(e.get(k), t) for k, t in wanted.items())
+            and all(isinstance(n, str) and isinstance(h, str) for n, h in e["deps"].items())]
+
+
+def restore(cache, key, output, dep_file, json_file, paths):
+    for entry in read_entries(os.path.join(cache, key + ".json")):
         if all(file_digest(paths.absolute(name)) == sha for name, sha in entry["deps"].items()):
             if bool(entry.get("dep_file")) != bool(dep_file) or bool(entry.get("json")) != bool(json_file):
                 continue
@@ -136,12 +146,7 @@ def store(cache, key, output, dep_file, json_file, paths):
     entry = {"deps": deps, "output": paths.relative(output_text), "dep_file": paths.relative(dep_text),
              "json": paths.relative(json_text)}
     index = os.path.join(cache, key + ".json")
-    try:
-        with open(index) as f:
-            entries = json.load(f)
-    except (OSError, ValueError):
-        entries = []
-    entries = [entry] + entries[:3]
+    entries = [entry] + read_entries(index)[:3]
     write_atomically(index, json.dumps(entries).encode())
 
 
