@@ -13,6 +13,11 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 end_session() {
   local pid
+  # The kiosk's own account of a failed run (a sanitizer report goes there too)
+  if [ "$failures" -gt 0 ] && [ -s "${work:-}/kiosk.log" ]; then
+    echo "--- last lines of $work/kiosk.log"
+    tail -n 60 "$work/kiosk.log"
+  fi
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   exec 7>&- 2>/dev/null || true
