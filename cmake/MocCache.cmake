@@ -2,6 +2,8 @@
 # outside the checkout (~/.cache/zephrin-moc), as ccache keeps the compiler's:
 # moc reads the Qt headers for every target of a fresh build folder, about a
 # second and a half per test program. ZP_MOC_CACHE=OFF runs moc as it is.
+include(ToolWrapper)
+
 option(ZP_MOC_CACHE "Run moc through a cache of its output" ON)
 
 # Called where Qt is found: notes the moc that AUTOMOC would run.
@@ -29,19 +31,17 @@ function(zp_use_moc_cache)
   if(NOT ZP_MOC_CACHE OR NOT moc OR NOT ZP_PYTHON3)
     return()
   endif()
+  # The interpreter itself: a version manager's python3 is often a shell
+  # script that costs more than a cache hit (0.4 s against 0.04 s).
+  execute_process(COMMAND "${ZP_PYTHON3}" -c "import sys; print(sys.executable)"
+    OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed OR NOT EXISTS "${python}")
+    set(python "${ZP_PYTHON3}")
+  endif()
   set(wrapper "${CMAKE_BINARY_DIR}/moc-cache/moc")
   set(content
-    "#!/bin/sh\nexec '${ZP_PYTHON3}' '${PROJECT_SOURCE_DIR}/cmake/moc_cache.py' '${PROJECT_SOURCE_DIR}' '${CMAKE_BINARY_DIR}' '${moc}' \"$@\"\n")
-  set(written "")
-  if(EXISTS "${wrapper}")
-    file(READ "${wrapper}" written)
-  endif()
-  # Written only when it changes: AUTOMOC runs moc again for everything once
-  # its moc is newer than moc's output.
-  if(NOT written STREQUAL content)
-    file(WRITE "${wrapper}" "${content}")
-  endif()
-  file(CHMOD "${wrapper}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    "#!/bin/sh\nexec '${python}' '${PROJECT_SOURCE_DIR}/cmake/moc_cache.py' '${PROJECT_SOURCE_DIR}' '${CMAKE_BINARY_DIR}' '${moc}' \"$@\"\n")
+  zp_write_tool_wrapper("${wrapper}" "${content}")
   zp_targets_in("${PROJECT_SOURCE_DIR}" targets)
   foreach(target ${targets})
     get_target_property(automoc ${target} AUTOMOC)

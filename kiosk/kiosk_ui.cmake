@@ -105,6 +105,7 @@ foreach(qml ${kiosk_qml_files})
   set_source_files_properties(${qml} PROPERTIES QT_RESOURCE_ALIAS ${qml_name})
 endforeach()
 
+zp_use_stable_qmlcachegen(kiosk_ui)
 qt_add_qml_module(kiosk_ui
   URI Kiosk
   VERSION 1.0
