@@ -93,6 +93,7 @@ set(kiosk_qml_files
   src/widgets/Logo.qml
   src/widgets/NoConnectionMessage.qml
   src/navigation/NavigatorView.qml
+  src/navigation/RoutePicture.qml
   src/screens/desktop_home/DesktopHomeScreen.qml
   src/screens/desktop_home/restart/DesktopRebootModal.qml
   src/screens/desktop_home/restart/RunningApplicationsList.qml

@@ -5,25 +5,27 @@ import Kiosk
 // Draws the navigator's routes: the home screen at the bottom, every further
 // route above it (dialogs over a dimmed background).
 //
-// Only the top route takes keys and clicks: everything below it is disabled,
-// so Tab cannot leave it and a screen reader sees the covered controls as
-// unavailable. A route takes the focus when it opens (its "initialFocus"
-// item, or its first control) and hands it back to the control that had it
-// when the route closes.
+// Only the top route takes keys, clicks and a screen reader's attention:
+// everything below it is disabled and hidden, so Tab cannot leave it and
+// assistive technology does not report the covered controls; what dialogs
+// leave in sight below them is drawn as a live picture (RoutePicture). A
+// route takes the focus when it opens (its "initialFocus" item, or its first
+// control) and hands it back to the control that had it when the route
+// closes.
 Item {
     id: view
 
     required property KioskAppState appState
     required property Component homeScreen
     readonly property int depth: appState.navigator.depth
-    // A full page (not a dialog) above the home screen hides it, so that
-    // neither the keyboard nor a screen reader finds it there.
-    readonly property bool homeCovered: {
-        for (let i = 1; i < depth; ++i) {
+
+    // Whether the route at index is in sight: only dialogs are above it.
+    function inSightAt(index) {
+        for (let i = index + 1; i < depth; ++i) {
             if (!appState.navigator.isModalAt(i))
-                return true
+                return false
         }
-        return false
+        return true
     }
 
     // Focuses the item once the routes have settled; when it went away
@@ -106,6 +108,11 @@ Item {
         }
     }
 
+    RoutePicture {
+        id: homePicture
+        route: home
+        covered: view.depth > 1 && view.inSightAt(0)
+    }
     Loader {
         id: home
         // Holds a page: where a hidden control's focus falls back to.
@@ -113,7 +120,7 @@ Item {
         anchors.fill: parent
         sourceComponent: view.homeScreen
         enabled: view.depth <= 1
-        visible: !view.homeCovered
+        visible: view.depth <= 1 || (homePicture.covered && !homePicture.replacesRoute)
     }
 
     // One delegate per route (the navigator is a list model): a route
@@ -121,8 +128,8 @@ Item {
     Repeater {
         id: routes
         model: view.appState.navigator
-        delegate: FocusScope {
-            id: route
+        delegate: Item {
+            id: layer
             required property int index
             required property url routeComponent
             required property var routeProperties
@@ -130,55 +137,72 @@ Item {
             // The first route is the home screen, drawn by the loader above.
             readonly property bool isHome: index === 0
             readonly property bool isTop: !isHome && index === view.depth - 1
-            readonly property bool modal: routeModal
-            // A dialog whose item sets "ownBarrier" fills the view, draws its
-            // own background and handles clicks beside it.
-            readonly property bool ownBarrier: loader.item !== null && loader.item.ownBarrier === true
-            // The control that had the focus when this route opened.
-            property Item opener: null
             anchors.fill: parent
-            visible: !isHome
-            enabled: isTop
 
-            function takeFocus() {
-                if (!view.focusWithin(loader))
-                    route.forceActiveFocus(Qt.TabFocusReason)
+            function takeFocus() { route.takeFocus() }
+
+            RoutePicture {
+                id: picture
+                route: route
+                covered: !layer.isHome && !layer.isTop && view.inSightAt(layer.index)
             }
 
-            Component.onCompleted: if (!isHome) opener = view.Window.activeFocusItem
-            Component.onDestruction: if (!isHome) view.returnFocus(opener)
-
-            // Dialog routes may ask for a transparent barrier
-            // ("barrierTransparent") and to close on a click beside them
-            // ("barrierDismissible"); a property "appState" left empty is
-            // filled in with the application state.
-            Rectangle {
+            FocusScope {
+                id: route
+                readonly property bool isHome: layer.isHome
+                readonly property bool isTop: layer.isTop
+                readonly property bool modal: layer.routeModal
+                readonly property var routeProperties: layer.routeProperties
+                readonly property url routeComponent: layer.routeComponent
+                // A dialog whose item sets "ownBarrier" fills the view, draws its
+                // own background and handles clicks beside it.
+                readonly property bool ownBarrier: loader.item !== null && loader.item.ownBarrier === true
+                // The control that had the focus when this route opened.
+                property Item opener: null
                 anchors.fill: parent
-                visible: route.modal && !route.ownBarrier
-                color: route.routeProperties.barrierTransparent === true ? "transparent" : "#80000000"
-                MouseArea {
+                visible: isTop || (picture.covered && !picture.replacesRoute)
+                enabled: isTop
+
+                function takeFocus() {
+                    if (!view.focusWithin(loader))
+                        route.forceActiveFocus(Qt.TabFocusReason)
+                }
+
+                Component.onCompleted: if (!isHome) opener = view.Window.activeFocusItem
+                Component.onDestruction: if (!isHome) view.returnFocus(opener)
+
+                // Dialog routes may ask for a transparent barrier
+                // ("barrierTransparent") and to close on a click beside them
+                // ("barrierDismissible"); a property "appState" left empty is
+                // filled in with the application state.
+                Rectangle {
                     anchors.fill: parent
-                    onClicked: {
-                        if (route.routeProperties.barrierDismissible === true && route.isTop)
-                            view.appState.navigator.pop()
+                    visible: route.modal && !route.ownBarrier
+                    color: route.routeProperties.barrierTransparent === true ? "transparent" : "#80000000"
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            if (route.routeProperties.barrierDismissible === true && route.isTop)
+                                view.appState.navigator.pop()
+                        }
                     }
                 }
-            }
-            Loader {
-                id: loader
-                readonly property bool holdsPage: true
-                focus: true
-                anchors.fill: !route.modal || route.ownBarrier ? parent : undefined
-                anchors.centerIn: route.modal && !route.ownBarrier ? parent : undefined
-                Component.onCompleted: {
-                    if (route.isHome)
-                        return
-                    const properties = route.routeProperties
-                    if ("appState" in properties && !properties.appState)
-                        properties.appState = view.appState
-                    setSource(route.routeComponent, properties)
+                Loader {
+                    id: loader
+                    readonly property bool holdsPage: true
+                    focus: true
+                    anchors.fill: !route.modal || route.ownBarrier ? parent : undefined
+                    anchors.centerIn: route.modal && !route.ownBarrier ? parent : undefined
+                    Component.onCompleted: {
+                        if (route.isHome)
+                            return
+                        const properties = route.routeProperties
+                        if ("appState" in properties && !properties.appState)
+                            properties.appState = view.appState
+                        setSource(route.routeComponent, properties)
+                    }
+                    onLoaded: Qt.callLater(function() { if (route.isTop) route.takeFocus() })
                 }
-                onLoaded: Qt.callLater(function() { if (route.isTop) route.takeFocus() })
             }
         }
     }

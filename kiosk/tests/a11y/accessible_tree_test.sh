@@ -4,7 +4,8 @@
 # with the keyboard, then each dialog and modal: the uninstall confirmation,
 # the restart modal, the installation-failed and licence modals and a
 # notification. Every focusable node needs a role and a name, and no two
-# sibling controls may share a name.
+# sibling controls may share a name; under a dialog the covered screen is
+# not in the tree.
 #   accessible_tree_test.sh KIOSK ZPCLD_SIM SCENARIO WORKDIR
 source "$(dirname "$0")/kiosk_session.sh"
 start_session "$1" "$2" "$3" "$4" || exit 1
@@ -41,10 +42,18 @@ tree home-scrolled
 picture tree-home-scrolled
 
 # A dialog takes the focus when it opens; each one is checked, then closed.
+# The home screen it covers stays in sight but leaves the tree: a screen
+# reader must not offer its search field or its pages.
+covered_home_left() {
+  local shown
+  shown=$(/usr/bin/python3 "$here_a11y/accessible_tree.py" names) || return 1
+  ! grep -xF -e "Search" -e "Device Info" -e "All Categories" <<<"$shown" >/dev/null
+}
 dialog() { # NAME FOCUSED_CONTROL
   local expected=$2
   focus_inside() { [ "$(focused_name)" = "$expected" ]; }
   wait_for "the focus on \"$2\" in the $1" 10 focus_inside || { echo "focused: \"$(focused_name)\""; return 1; }
+  wait_for "the home screen to leave the tree under the $1" 5 covered_home_left
   tree "$1"
   picture "tree-$1"
 }

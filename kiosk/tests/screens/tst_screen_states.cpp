@@ -416,8 +416,10 @@ private slots:
         QVERIFY(state.loading());
 
         // The next catalogue update asks again; the ticks bring the device.
+        // Each tick cancels the fetch before it, so a tick shorter than a
+        // round trip on a loaded machine would never let one finish.
         f.link.sim.resetAnswerPolicies();
-        state.setRefreshInterval(50);
+        state.setRefreshInterval(500);
         f.pushState();
         // A watchdog, not a timing: a loaded machine under the sanitizers
         // takes seconds for the refetch.
