@@ -33,6 +33,7 @@ public:
     explicit SnackBarQueue(Durations durations = Durations(), QObject *parent = nullptr);
 
     void setDurations(Durations durations) { m_durations = durations; }
+    const Durations &durations() const { return m_durations; }
     void showSnackBar(const QString &text, SnackBarType type);
     Q_INVOKABLE void close();
 

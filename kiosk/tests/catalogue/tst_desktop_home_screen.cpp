@@ -47,6 +47,8 @@ private slots:
     void focusedButtonThatGoesHandsTheFocusToItsCard();
     void longCategoryNameIsCutButNamedInFull();
     void offlineCatalogueIsReadOnlyUnderItsBanner();
+    void connectionDialogSaysWhichLinkFailed_data();
+    void connectionDialogSaysWhichLinkFailed();
 
 private:
     struct Session {
@@ -896,8 +898,6 @@ void TestDesktopHomeScreen::longCategoryNameIsCutButNamedInFull()
     screenshot(QStringLiteral("long-category-name"));
 }
 
-QTEST_MAIN(TestDesktopHomeScreen)
-#include "tst_desktop_home_screen.moc"
 
 void TestDesktopHomeScreen::offlineCatalogueIsReadOnlyUnderItsBanner()
 {
@@ -935,3 +935,48 @@ void TestDesktopHomeScreen::offlineCatalogueIsReadOnlyUnderItsBanner()
     QTRY_VERIFY(!item(QStringLiteral("noConnectionMessage")));
     QTRY_VERIFY(item(QStringLiteral("action-2"))->property("usable").toBool());
 }
+
+// "Uninstall" confirmed after the connection went away opens "Connection
+// Error" with the link that failed: the daemon's own server connection, or
+// the kiosk's connection to the daemon. "OK" closes it and nothing is sent.
+void TestDesktopHomeScreen::connectionDialogSaysWhichLinkFailed_data()
+{
+    QTest::addColumn<bool>("daemonAway");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("server") << false
+                            << "Connection to the server failed. Please check your internet connection or contact "
+                               "your admin.";
+    QTest::newRow("client") << true << "Connection to the client failed. Please contact your admin.";
+}
+
+void TestDesktopHomeScreen::connectionDialogSaysWhichLinkFailed()
+{
+    QFETCH(bool, daemonAway);
+    QFETCH(QString, expected);
+    QQuickItem *uninstall = uninstallButtonOfBeta();
+    QVERIFY(uninstall);
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
+    if (daemonAway) {
+        m_link->fastUserSwitch.call(QStringLiteral("deactivate"));
+        QTRY_COMPARE(m_link->api->connectionStatus(), ConnectionStatus::notConnectedToZPCLD);
+    } else {
+        m_link->sim.setConnected(false);
+        m_link->sim.pushControllerState();
+        QTRY_COMPARE(m_link->api->connectionStatus(), ConnectionStatus::notConnected);
+    }
+    m_link->sim.clearReceived();
+
+    click(item(QStringLiteral("confirmUninstallButton")));
+    QTRY_VERIFY(item(QStringLiteral("connectionErrorModal")));
+    QCOMPARE(text(QStringLiteral("connectionErrorText")), expected);
+    screenshot(QStringLiteral("connection-error-") + QLatin1String(QTest::currentDataTag()));
+    QTRY_COMPARE(focusedItem(), item(QStringLiteral("okButton")));
+    QTest::keyClick(m_app->window(), Qt::Key_Return);
+    QTRY_VERIFY(!item(QStringLiteral("connectionErrorModal")));
+    QTest::qWait(30);
+    QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+}
+
+QTEST_MAIN(TestDesktopHomeScreen)
+#include "tst_desktop_home_screen.moc"

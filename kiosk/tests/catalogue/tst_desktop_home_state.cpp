@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "refusing_server_api.h"
 
 #include "navigation/dialog_handle.h"
 #include "screens/screen_services.h"
@@ -50,11 +51,16 @@ private slots:
     void actionOnAFilesetTheGridHidesNamesIt();
     void failedInstallShowsErrorMessage();
     void uninstallConfirmedWhileTheLinkIsDownFails();
+    void refusedRequestFallsBack_data();
+    void refusedRequestFallsBack();
+    void filesetGoneWhileTheConfirmationIsOpenIsNamed();
+    void closingAPageRefetchesClosingADialogDoesNot();
     void appStoreErrorOpensDialog_data();
     void appStoreErrorOpensDialog();
     void lockedAndMissingModalsFollowFetches();
     void actionWhileNotConnectedOpensConnectionDialog();
-    void trayHiddenForEnrolledDeviceWithoutFilesets();
+    void trayFollowsEnrolmentFilesetsAndLock_data();
+    void trayFollowsEnrolmentFilesetsAndLock();
     void restartModalComesBackOnceTheDeadlinePasses();
     void enrolmentIsReadAlikeEverywhere_data();
     void enrolmentIsReadAlikeEverywhere();
@@ -338,6 +344,119 @@ void TestDesktopHomeState::uninstallConfirmedWhileTheLinkIsDownFails()
     QVERIFY(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
 }
 
+// The daemon link refuses the request: the card goes back to the action it
+// offered and the failure names the fileset; a device found locked opens
+// the locked modal instead, and the card shows the request as sent until
+// the next catalogue.
+void TestDesktopHomeState::refusedRequestFallsBack_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("kindAfter");
+    QTest::addColumn<QString>("routeAfter");
+    const QString home = QStringLiteral("/");
+    QTest::newRow("install") << "install" << qint64(2) << false
+                             << "Installation of Alpha failed. Please try again later or contact your Administrator"
+                             << "install" << home;
+    QTest::newRow("reinstall") << "reinstall" << qint64(1) << false
+                               << "Installation of beta failed. Please try again later or contact your Administrator"
+                               << "uninstall" << home;
+    QTest::newRow("uninstall") << "uninstall" << qint64(1) << false
+                               << "Uninstallation of beta failed. Please try again later or contact your Administrator"
+                               << "uninstall" << home;
+    QTest::newRow("install, device locked") << "install" << qint64(2) << true << QString() << "requesting"
+                                            << lockedDeviceModalRoute;
+    QTest::newRow("uninstall, device locked") << "uninstall" << qint64(1) << true << QString() << "requesting"
+                                              << lockedDeviceModalRoute;
+}
+
+void TestDesktopHomeState::refusedRequestFallsBack()
+{
+    QFETCH(QString, action);
+    QFETCH(qint64, id);
+    QFETCH(bool, locked);
+    QFETCH(QString, message);
+    QFETCH(QString, kindAfter);
+    QFETCH(QString, routeAfter);
+    std::unique_ptr<RefusingServerApi> refusing;
+    HomeFixture f(HomeFixture::catalogue(), nullptr, [&refusing](DesktopHomeScreenState::Services &services) {
+        refusing = std::make_unique<RefusingServerApi>(*services.serverApi);
+        services.serverApi = refusing.get();
+    });
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    if (locked) {
+        refusing->refusal = [] { throw ServerApiDeviceLockedException(); };
+    } else {
+        refusing->refusal = [] { throw ServerApiException(QStringLiteral("refused")); };
+    }
+
+    if (action == QStringLiteral("install")) {
+        f.home.install(id);
+    } else if (action == QStringLiteral("reinstall")) {
+        f.home.splitAction(id, QStringLiteral("reinstall"));
+    } else {
+        f.home.uninstall(id);
+        f.topDialog()->close(true);
+    }
+    QTRY_COMPARE(refusing->requested, QList<qint64>{id});
+    QTRY_COMPARE(f.topRoute(), routeAfter);
+    QTRY_COMPARE(f.actionKind(id), kindAfter);
+    if (!message.isEmpty()) {
+        QTRY_VERIFY(f.messages.contains(message));
+    }
+    QTest::qWait(30);
+    const QStringList successes = f.messages.filter(QStringLiteral("successfully requested"));
+    QVERIFY2(successes.isEmpty(), qPrintable(successes.join(QLatin1Char('|'))));
+    QCOMPARE(f.messages.size(), message.isEmpty() ? 0 : 1);
+}
+
+// The fileset left the catalogue while its uninstall confirmation was open:
+// the link sends nothing, and the failure still names the fileset.
+void TestDesktopHomeState::filesetGoneWhileTheConfirmationIsOpenIsNamed()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    f.home.uninstall(1);
+    QCOMPARE(f.topRoute(), QStringLiteral("confirmUninstallation"));
+    QJsonObject state = HomeFixture::catalogue();
+    QJsonArray filesets = state.value(QStringLiteral("fileset")).toArray();
+    filesets.removeFirst();
+    state.insert(QStringLiteral("fileset"), filesets);
+    f.link.sim.setState(state);
+    f.link.sim.pushControllerState();
+    QTRY_COMPARE(f.home.itemCount(), 3);
+    f.link.sim.clearReceived();
+    f.topDialog()->close(true);
+    QTRY_VERIFY(f.messages.contains(QStringLiteral(
+        "Uninstallation of beta failed. Please try again later or contact your Administrator")));
+    QTest::qWait(30);
+    QVERIFY(f.link.sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
+}
+
+// Back from the details or information page the home screen fetches anew
+// (the page may have changed a fileset); a closed dialog changes nothing.
+void TestDesktopHomeState::closingAPageRefetchesClosingADialogDoesNot()
+{
+    HomeFixture f;
+    QTRY_COMPARE(f.home.itemCount(), 4);
+    QSignalSpy fetched(&f.home, &DesktopHomeScreenState::fetchFinished);
+    f.home.openDetails(2);
+    QCOMPARE(f.navigator.depth(), 2);
+    QTest::qWait(50);
+    QCOMPARE(fetched.size(), 0);
+    f.navigator.pop();
+    QTRY_COMPARE(fetched.size(), 1);
+
+    f.home.uninstall(1);
+    QCOMPARE(f.topRoute(), QStringLiteral("confirmUninstallation"));
+    f.topDialog()->close(false);
+    QCOMPARE(f.navigator.depth(), 1);
+    QTest::qWait(50);
+    QCOMPARE(fetched.size(), 1);
+}
+
 void TestDesktopHomeState::appStoreErrorOpensDialog_data()
 {
     QTest::addColumn<QString>("status");
@@ -411,12 +530,41 @@ void TestDesktopHomeState::actionWhileNotConnectedOpensConnectionDialog()
     QVERIFY(!f.home.showConnectionBanner());
 }
 
-void TestDesktopHomeState::trayHiddenForEnrolledDeviceWithoutFilesets()
+// The tray icon shows for an enrolled device that has filesets to offer,
+// or that is locked or missing (the user must be able to reach its modal).
+void TestDesktopHomeState::trayFollowsEnrolmentFilesetsAndLock_data()
 {
-    HomeFixture f(stateJson({}));
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<bool>("filesets");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("tracking");
+    QTest::addColumn<bool>("trayVisible");
+    const QString tracked = QStringLiteral("Tracked");
+    const QString missing = QStringLiteral("Missing");
+    QTest::newRow("enrolled with filesets") << true << true << false << tracked << true;
+    QTest::newRow("enrolled without filesets") << true << false << false << tracked << false;
+    QTest::newRow("locked without filesets") << true << false << true << tracked << true;
+    QTest::newRow("missing without filesets") << true << false << true << missing << true;
+    QTest::newRow("not enrolled with filesets") << false << true << false << tracked << false;
+    QTest::newRow("not enrolled, locked") << false << true << true << tracked << false;
+}
+
+void TestDesktopHomeState::trayFollowsEnrolmentFilesetsAndLock()
+{
+    QFETCH(bool, enrolled);
+    QFETCH(bool, filesets);
+    QFETCH(bool, locked);
+    QFETCH(QString, tracking);
+    QFETCH(bool, trayVisible);
+    QJsonObject state = filesets ? HomeFixture::catalogue() : stateJson({});
+    state.insert(QStringLiteral("enrolled"), enrolled);
+    state.insert(QStringLiteral("lockedStatus"), locked);
+    state.insert(QStringLiteral("trackingState"), tracking);
+    HomeFixture f(state);
+    QTRY_VERIFY(f.link.api->controllerState().has_value());
     QTRY_VERIFY(!f.trayVisibility.isEmpty());
-    QCOMPARE(f.trayVisibility.last(), false);
-    QCOMPARE(f.home.itemCount(), 0);
+    QTest::qWait(50);
+    QCOMPARE(f.trayVisibility.last(), trayVisible);
 }
 
 // The home screen's banner and the tray, and the other pages' connection

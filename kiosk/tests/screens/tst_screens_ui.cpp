@@ -1,7 +1,10 @@
 #include "../ui/kiosk_ui_harness.h"
+#include "kiosk_app.h"
 #include "navigation/navigation.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/screen_services.h"
 #include "utils/one_shot.h"
+#include "utils/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>
 
@@ -118,6 +121,11 @@ QQuickItem *cardIcon(QQuickItem *card)
     return icons.isEmpty() ? nullptr : icons.first();
 }
 
+QJsonObject step(int delayMs, const QString &status)
+{
+    return {{QStringLiteral("delayMs"), delayMs}, {QStringLiteral("status"), status}};
+}
+
 QString cardTitle(QQuickItem *card)
 {
     QList<QQuickItem *> titles;
@@ -158,6 +166,34 @@ private slots:
 
         kiosk.click("backButton");
         QTRY_COMPARE(kiosk.navigator().depth(), 1);
+    }
+
+    // The details page and the home screen below it both see the fileset
+    // finish installing: the user is told once.
+    void installFinishedUnderTheDetailsPageIsToldOnce()
+    {
+        Kiosk kiosk;
+        QVERIFY(kiosk.start());
+        SnackBarQueue *snackBars = kiosk.ui.app()->homeState().snackBars();
+        snackBars->setDurations({std::chrono::milliseconds(20), std::chrono::milliseconds(20)});
+        QStringList messages;
+        QObject::connect(snackBars, &SnackBarQueue::shown,
+                         [&messages](const QString &text, SnackBarType) { messages.append(text); });
+        kiosk.daemon.setFilesetProgression(1103, QStringLiteral("install"),
+                                           QJsonArray{step(60, QStringLiteral("INSTALLING")), step(60, QStringLiteral("INSTALLED"))});
+        kiosk.navigator().push(QStringLiteral("filesetDetails"), detailsPage, {{QStringLiteral("filesetRevisionId"), 1103}});
+        QTRY_COMPARE(kiosk.text("filesetTitle"), QStringLiteral("Inkwell Notes"));
+        QQuickItem *install = nullptr;
+        QTRY_VERIFY((install = kiosk.item("action-1103")) && install->isVisible()
+                    && kiosk.item("action-1103")->property("usable").toBool());
+        kiosk.click("action-1103");
+        QTRY_VERIFY(messages.contains(QStringLiteral("Inkwell Notes successfully installed")));
+        // Later states and the page's own refreshes tell it no more.
+        kiosk.pushState();
+        kiosk.pushState();
+        QTest::qWait(200);
+        QCOMPARE(messages.count(QStringLiteral("Inkwell Notes successfully installed")), 1);
+        QCOMPARE(messages.count(QStringLiteral("Installation successfully requested")), 1);
     }
 
     void cardOpensItsDetails()

@@ -45,9 +45,19 @@ private slots:
         QTRY_VERIFY(!f.navigator().routeNames().contains("rebootModalRoute"));
         QCOMPARE(f.navigator().depth(), 1);
 
-        // No longer needed: the toast goes away.
+        // The sidebar's "Restart required" brings it back.
+        QQuickItem *entry = findItem(f.window(), QStringLiteral("restartRequiredEntry"));
+        QTRY_VERIFY(entry && entry->isVisible());
+        click(f.window(), entry);
+        QTRY_COMPARE(f.navigator().routeNames(), (QStringList{"/", "rebootModalRoute"}));
+        QTRY_VERIFY(findItem(f.window(), QStringLiteral("rebootModalClose"))->isVisible());
+        click(f.window(), findItem(f.window(), QStringLiteral("rebootModalClose")));
+        QTRY_COMPARE(f.navigator().depth(), 1);
+
+        // No longer needed: the toast and the entry go away.
         f.pushReboot({{"shouldReboot", false}});
         QTRY_VERIFY(!f.toasts->shown.contains(2147483647));
+        QTRY_VERIFY(!entry->isVisible());
     }
 
     void passedDeadlinesMakeItUnclosable()

@@ -87,16 +87,20 @@ void FilesetActions::reportStatuses()
 
 QCoro::Task<> FilesetActions::installOrReinstall(qint64 revisionId, InstallMode mode)
 {
+    // A refused reinstall leaves the fileset as it was (installed, or
+    // failed), not "not installed".
+    const FilesetStatus before = m_catalogue.filesetModel()->actionStatus(revisionId);
+    const bool keepBefore = mode == InstallMode::reinstall && before != FilesetStatus::uninitialized;
     const FilesetRequest request{
         mode == InstallMode::install ? FilesetRequest::Kind::install : FilesetRequest::Kind::reinstall,
         FilesetStatus::installationRequestSent,
-        FilesetStatus::notInstalled,
+        keepBefore ? before : FilesetStatus::notInstalled,
         FilesetStatus::pendingInstallation,
         QStringLiteral("Installation request failed"),
         QT_TRANSLATE_NOOP("Kiosk", "Installation of {title} failed. Please try again later or contact your Administrator"),
         QT_TRANSLATE_NOOP("Kiosk", "Installation successfully requested"),
     };
-    co_await sendFilesetRequest(revisionId, request);
+    co_await sendFilesetRequest(revisionId, titleOf(revisionId), request);
 }
 
 QCoro::Task<> FilesetActions::confirmAndUninstall(qint64 revisionId)
@@ -125,15 +129,16 @@ QCoro::Task<> FilesetActions::confirmAndUninstall(qint64 revisionId)
         QT_TRANSLATE_NOOP("Kiosk", "Uninstallation of {title} failed. Please try again later or contact your Administrator"),
         QT_TRANSLATE_NOOP("Kiosk", "Uninstallation successfully requested"),
     };
-    co_await sendFilesetRequest(revisionId, request);
+    // The title the user confirmed: the fileset may have left the catalogue
+    // while the dialog was open.
+    co_await sendFilesetRequest(revisionId, title, request);
 }
 
 // The card shows the request as sent, then as pending once the daemon took
 // it, or returns to its former status with an error message.
-QCoro::Task<> FilesetActions::sendFilesetRequest(qint64 revisionId, FilesetRequest request)
+QCoro::Task<> FilesetActions::sendFilesetRequest(qint64 revisionId, QString title, FilesetRequest request)
 {
     QPointer<FilesetActions> self(this);
-    const QString title = titleOf(revisionId);
     m_catalogue.filesetModel()->setActionStatus(revisionId, request.sentStatus);
     try {
         switch (request.kind) {

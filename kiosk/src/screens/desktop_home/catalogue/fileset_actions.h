@@ -76,7 +76,7 @@ private:
     void runAction(const std::function<void()> &action);
     QCoro::Task<> installOrReinstall(qint64 revisionId, InstallMode mode);
     QCoro::Task<> confirmAndUninstall(qint64 revisionId);
-    QCoro::Task<> sendFilesetRequest(qint64 revisionId, FilesetRequest request);
+    QCoro::Task<> sendFilesetRequest(qint64 revisionId, QString title, FilesetRequest request);
     QString titleOf(qint64 revisionId) const;
     QString text(const char *english) const;
 
