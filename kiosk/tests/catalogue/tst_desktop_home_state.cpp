@@ -1,5 +1,5 @@
 #include "home_fixture.h"
-#include "refusing_server_api.h"
+#include "support/refusing_server_api.h"
 
 #include "navigation/dialog_handle.h"
 #include "screens/screen_services.h"

@@ -65,18 +65,31 @@ struct Kiosk {
     QTemporaryDir folder;
     QProcess process;
 
-    void start(const XServer &display, quint16 port, const QString &runtimeFolder)
+    void writeSettings(quint16 port, int debugLevel)
     {
         QFile ini(folder.filePath(QStringLiteral("kiosk.ini")));
         if (ini.open(QIODevice::WriteOnly)) {
-            ini.write("[General]\nkioskPort=" + QByteArray::number(port) + "\n");
+            ini.write("[General]\nkioskPort=" + QByteArray::number(port) + "\ndebugLevel="
+                      + QByteArray::number(debugLevel) + "\n");
             ini.close();
         }
+    }
+
+    QString log() const
+    {
+        QFile file(folder.filePath(QStringLiteral("state/Zephrin/kiosk.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    void start(const XServer &display, quint16 port, const QString &runtimeFolder)
+    {
+        writeSettings(port, 10);
+        const QString ini = folder.filePath(QStringLiteral("kiosk.ini"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("DISPLAY"), display.name());
-        environment.insert(QStringLiteral("ZEPHRIN_KIOSK_CONFIG"), ini.fileName());
+        environment.insert(QStringLiteral("ZEPHRIN_KIOSK_CONFIG"), ini);
         environment.insert(QStringLiteral("XDG_STATE_HOME"), folder.filePath(QStringLiteral("state")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
@@ -138,6 +151,40 @@ private slots:
         QCOMPARE(second.process.exitCode(), 0);
         QVERIFY(display.waitForVisibleWindows(first.process.processId(), &windows, 10000));
         QCOMPARE(first.process.state(), QProcess::Running);
+    }
+
+    // An administrator raises "debugLevel" while the kiosk runs: its log
+    // takes the finest lines within about a second, without a restart.
+    void runningKioskFollowsAChangedDebugLevel()
+    {
+        XServer display;
+        if (!display.isRunning()) {
+            QSKIP("no Xvfb");
+        }
+        ZpcldSimulator daemon;
+        QVERIFY(daemon.listen(0));
+        QVERIFY(daemon.loadScenarioFile(QStringLiteral(ZPCLD_SIM_SCENARIO_DIR "/minimal.json")));
+        QTemporaryDir session;
+        Kiosk kiosk;
+        kiosk.start(display, daemon.port(), session.path());
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.clientCount() == 1, 30000);
+        const auto finestLines = [&kiosk] { return kiosk.log().count(QStringLiteral(" FINEST ")); };
+        daemon.pushControllerState();
+        QTest::qWait(300);
+        QVERIFY(kiosk.log().contains(QStringLiteral(" INFO ")));
+        QCOMPARE(finestLines(), 0);
+
+        kiosk.writeSettings(daemon.port(), 100);
+        QTRY_VERIFY_WITH_TIMEOUT((daemon.pushControllerState(), finestLines() > 0), 10000);
+        QCOMPARE(kiosk.process.state(), QProcess::Running);
+
+        // And back: no further finest lines.
+        kiosk.writeSettings(daemon.port(), 10);
+        QTest::qWait(2500);
+        const int settled = finestLines();
+        daemon.pushControllerState();
+        QTest::qWait(500);
+        QCOMPARE(finestLines(), settled);
     }
 };
 

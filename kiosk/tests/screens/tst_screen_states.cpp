@@ -8,6 +8,7 @@
 #include "screens/screen_services.h"
 #include "services/config/zpcld_configuration_service_ini.h"
 #include "services/package_info_service.h"
+#include "support/refusing_server_api.h"
 #include "support/zip_listing.h"
 #include "utils/html_sanitizer.h"
 #include "zpcld/link_fixture.h"
@@ -426,6 +427,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state.failed(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 20000);
         QCOMPARE(state.organizationShortName(), QStringLiteral(" (Harbourline)"));
+    }
+
+    // The link finds the device locked while the page is open: every page
+    // above the home screen closes.
+    void informationOnALockedDeviceReturnsHome()
+    {
+        ScreenFixture f;
+        RefusingServerApi link(*f.link.api);
+        ScreenServices services(nullptr, &link);
+        services.navigator = &f.navigator;
+        services.packageInfo = &f.packageInfo;
+        DesktopInformationScreenState state;
+        state.setServices(&services);
+        state.setRefreshInterval(50);
+        state.start();
+        QTRY_VERIFY(!state.loading());
+        QCOMPARE(f.navigator.depth(), 2);
+        link.readRefusal = [] { throw ServerApiDeviceLockedException(); };
+        QTRY_COMPARE(f.navigator.depth(), 1);
+        QVERIFY(!state.failed());
     }
 
     void informationServerUnreachable()

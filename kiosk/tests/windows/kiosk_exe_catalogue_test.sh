@@ -6,7 +6,8 @@
 # the daemon's position request is answered "location service off" (error 1:
 # Wine has no location service) within 10 s, not after the 30-second wait
 # for a position, the user's dark app mode turns the running kiosk dark, a later start's
-# --language switches its language, and a new start while the daemon is
+# --language switches its language, a raised debugLevel in the registry
+# reaches the running kiosk's log, and a new start while the daemon is
 # away shows the catalogue it kept in %LOCALAPPDATA%\Zephrin.
 #   kiosk_exe_catalogue_test.sh ZPCLD_SIM PICTURE.png
 set -uo pipefail
@@ -93,6 +94,15 @@ wait_for "the running kiosk to speak German" 30 german
 sleep 2
 import -window root "${picture%.png}-dark-de.png" && echo "picture: ${picture%.png}-dark-de.png"
 wine reg add "$personalize" /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null 2>&1 </dev/null
+
+# The administrator raises debugLevel in the registry: the running kiosk
+# logs its finest lines (each message it receives) within seconds.
+finest_lines() { tr -d '\r' <"$work/kiosk.out" | grep -c ' FINEST '; }
+[ "$(finest_lines)" -eq 0 ] || fail "finest lines at debugLevel 11"
+set_configuration debugLevel REG_DWORD 100
+finest() { echo push >&3; [ "$(finest_lines)" -gt 0 ]; }
+wait_for "finest lines after debugLevel 100" 20 finest
+set_configuration debugLevel REG_DWORD 11
 
 kept() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/Zephrin/catalogue.json >/dev/null 2>&1; }
 wait_for "the catalogue kept under AppData\\Local\\Zephrin" 20 kept

@@ -6,11 +6,13 @@
 #include <functional>
 
 // The daemon link with install, reinstall and uninstall requests that fail
-// as `refusal` says (nothing when it is empty); everything else is the real
+// as `refusal` says, and the information page's two reads that fail as
+// `readRefusal` says (nothing when empty); everything else is the real
 // link's.
 class RefusingServerApi : public ServerApi {
 public:
     std::function<void()> refusal;
+    std::function<void()> readRefusal;
     QList<qint64> requested;
 
     explicit RefusingServerApi(ServerApi &link)
@@ -41,11 +43,11 @@ public:
 
     QCoro::Task<DesktopInformationModel> getDesktopGeneralInformation(CancelTokenPtr token) override
     {
-        return m_link.getDesktopGeneralInformation(token);
+        return readRefusal ? refusedRead<DesktopInformationModel>() : m_link.getDesktopGeneralInformation(token);
     }
     QCoro::Task<InformationScreenModel> getGeneralInformation(CancelTokenPtr token) override
     {
-        return m_link.getGeneralInformation(token);
+        return readRefusal ? refusedRead<InformationScreenModel>() : m_link.getGeneralInformation(token);
     }
     QCoro::Task<OrganizationInformationModel> getOrganizationInformation() override
     {
@@ -66,6 +68,13 @@ public:
     QCoro::Task<UiSettingsModel> getUiSettings() override { return m_link.getUiSettings(); }
 
 private:
+    template <typename Model>
+    QCoro::Task<Model> refusedRead()
+    {
+        readRefusal();
+        co_return Model{};
+    }
+
     QCoro::Task<> request(qint64 revisionId)
     {
         requested.append(revisionId);
