@@ -15,15 +15,6 @@ DialogHandle::DialogHandle(Navigator &navigator)
     });
 }
 
-// Whoever still waits for the answer goes on, and its coroutine ends.
-DialogHandle::~DialogHandle()
-{
-    if (!m_finished) {
-        m_finished = true;
-        emit finished({});
-    }
-}
-
 void DialogHandle::close(const QVariant &result)
 {
     if (m_finished) {

@@ -13,8 +13,8 @@ class Navigator;
 // One modal dialog on the navigator. The dialog's view calls close() with
 // its answer, which removes the dialog's own route (even when another route
 // has been pushed above it); a dialog closed any other way (a click beside
-// it, routes popped from above, the navigator going away with the program)
-// finishes without an answer (an invalid QVariant).
+// it, routes popped from above) finishes without an answer (an invalid
+// QVariant).
 class DialogHandle : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,7 +22,6 @@ class DialogHandle : public QObject {
 
 public:
     explicit DialogHandle(Navigator &navigator);
-    ~DialogHandle() override;
     // The dialog's route, once pushed.
     void setRouteId(int routeId) { m_routeId = routeId; }
 

@@ -974,6 +974,11 @@ void TestDesktopHomeScreen::connectionDialogSaysWhichLinkFailed()
     QTRY_COMPARE(focusedItem(), item(QStringLiteral("okButton")));
     QTest::keyClick(m_app->window(), Qt::Key_Return);
     QTRY_VERIFY(!item(QStringLiteral("connectionErrorModal")));
+    // Back on the confirmation, which the user now cancels.
+    QTRY_VERIFY(item(QStringLiteral("confirmUninstallDialog")));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!item(QStringLiteral("confirmUninstallDialog")));
+    QCOMPARE(m_app->navigator().depth(), 1);
     QTest::qWait(30);
     QVERIFY(m_link->sim.receivedOfType(QStringLiteral("uninstallReq")).isEmpty());
 }
