@@ -39,7 +39,7 @@ start_session() {
   rm -rf "$work"
   mkdir -p "$work/pictures"
 
-  start_display || { fail "no X server"; return 1; }
+  start_display || return 1
   export DISPLAY=$display
   export QT_QPA_PLATFORM=xcb # the test run may default Qt to offscreen
 
@@ -81,28 +81,17 @@ start_session() {
   wait_for "kiosk on the accessibility bus" 30 kiosk_on_bus || return 1
 }
 
-# An X server of the session's own, on a display number far above the ones
-# that servers started with -displayfd try first: such a server, probing a
-# number in use, can take that display's socket file away.
+# An X server of the session's own. -noreset: an X server otherwise resets
+# each time its last client leaves (this readiness check, the accessibility
+# bus launcher) and refuses connections while it does; a kiosk started in
+# that moment cannot reach the display.
 start_display() {
-  local first=$((100 + $$ % 800)) n pid
-  for n in $(seq "$first" $((first + 20))); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp 2>"$work/xvfb.log" &
-    pid=$!
-    for _ in $(seq 100); do
-      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-        pids+=("$pid")
-        display=":$n"
-        return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  return 1
+  Xvfb -displayfd 5 -noreset -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for "Xvfb" 10 test -s "$work/display" || return 1
+  display=":$(head -n1 "$work/display")"
+  answers() { DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; }
+  wait_for "Xvfb to answer on $display" 10 answers
 }
 
 window_shown() { [ -n "$(xdotool search --onlyvisible --name '^Zephrin Kiosk$' 2>/dev/null)" ]; }
